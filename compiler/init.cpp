@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: MIT
+// Initialisers of objects with static storage: the text after '=' becomes
+// labelled data in the initialised-data or constant-data segment. Each
+// routine returns the bytes it wrote, -1 after an error.
+#include "compiler/internal.h"
+
+#include "common/format.h"
+
+namespace zun::tcx {
+
+namespace {
+
+std::string hex(uint32_t v) { return format("$%X", v); }
+
+void zero_fill(TranslationUnit& tu, int32_t from, int32_t to) {
+    for (int32_t i = from; i < to; ++i) data_byte(tu, 0);
+}
+
+// Skips a bad item up to the ',', '}' or ';' that ends it.
+void skip_item(TranslationUnit& tu) {
+    int nest = 0;
+    while (tu.scan.tok != Tok::Eof) {
+        Tok t = tu.scan.tok;
+        if (nest == 0 && (t == Tok::Comma || t == Tok::RBrace || t == Tok::Semicolon)) return;
+        if (t == Tok::LBrace) ++nest;
+        if (t == Tok::RBrace) --nest;
+        scan_token(tu);
+    }
+}
+
+void keep_scalar(Symbol* sym, int32_t value, int mode) {
+    if (!sym || mode != 1) return;
+    sym->init_value = value;
+}
+
+int init_string_array(TranslationUnit& tu, Type* t, bool unsized) {
+    std::string bytes = tu.scan.str;
+    scan_token(tu);
+    int32_t len = static_cast<int32_t>(bytes.size());
+    if (unsized) {
+        t->size = len + 1;
+        data_string(tu, 0, bytes);
+        return len + 1;
+    }
+    if (len + 1 <= t->size) {
+        data_string(tu, 0, bytes);
+        zero_fill(tu, len + 1, t->size);
+        return t->size;
+    }
+    if (len == t->size) {  // an exact fit drops the terminating zero, as C allows
+        data_string(tu, 0, bytes, false);
+        return t->size;
+    }
+    report(tu, 31);
+    return -1;
+}
+
+int init_array(TranslationUnit& tu, Type* t, Symbol* sym, int mode) {
+    bool unsized = t->size < 0;
+    if (mode == 1 && sym) out_line(tu, asm_name(sym) + ":");
+    Type* elem = t->base;
+    if (tu.scan.tok == Tok::String && (elem->kind == Kind::Char || elem->kind == Kind::UChar))
+        return init_string_array(tu, t, unsized);
+    int32_t written = 0;
+    bool failed = false;
+    while (tu.scan.tok != Tok::RBrace && tu.scan.tok != Tok::Semicolon && tu.scan.tok != Tok::Eof) {
+        int n = init_data(tu, nullptr, elem, 2);
+        if (n < 0) {
+            failed = true;
+            skip_item(tu);
+        } else {
+            written += n;
+        }
+        if (tu.scan.tok != Tok::Comma) break;
+        scan_token(tu);
+    }
+    if (unsized) {
+        t->size = written;
+        return written;
+    }
+    if (written > t->size) {
+        report(tu, 31);
+        return -1;
+    }
+    if (written < t->size && !failed) {
+        report(tu, 95);
+        zero_fill(tu, written, t->size);
+    }
+    return failed ? -1 : t->size;
+}
+
+int init_struct(TranslationUnit& tu, Type* t, Symbol* sym, int mode) {
+    if (mode == 1 && sym) out_line(tu, asm_name(sym) + ":");
+    int32_t written = 0;
+    Symbol* m = t->first;
+    for (; m; m = m->newer) {
+        Tok tok = tu.scan.tok;
+        if (tok == Tok::RBrace || tok == Tok::Semicolon || tok == Tok::Eof) {
+            report(tu, 95);
+            break;
+        }
+        zero_fill(tu, written, m->value);
+        written = std::max(written, m->value);
+        int n = init_data(tu, nullptr, m->type, 2);
+        if (n < 0) return -1;
+        written += n;
+        if (!m->newer) break;
+        if (tu.scan.tok != Tok::Comma) continue;
+        scan_token(tu);
+    }
+    zero_fill(tu, written, t->size);
+    return t->size;
+}
+
+int init_union(TranslationUnit& tu, Type* t, Symbol* sym, int mode) {
+    if (mode == 1 && sym) out_line(tu, asm_name(sym) + ":");
+    if (!t->first) return 0;
+    int n = init_data(tu, nullptr, t->first->type, 2);
+    if (n < 0) return -1;
+    zero_fill(tu, n, t->size);
+    return std::max(n, t->size);
+}
+
+// An address constant: a static or global address plus or minus an integer,
+// or a plain integer (a device register, a null pointer).
+bool address_constant(TranslationUnit& tu, const Node* n, std::string& base, int32_t& offset) {
+    switch (n->kind) {
+    case NodeKind::Convert: return address_constant(tu, n->left, base, offset);
+    case NodeKind::IntConst: offset += n->value; return true;
+    case NodeKind::StaticAddr: case NodeKind::NameAddr:
+        if (!base.empty()) return false;
+        base = putconst(tu, n);
+        return true;
+    case NodeKind::Add:
+        return address_constant(tu, n->left, base, offset) && address_constant(tu, n->right, base, offset);
+    case NodeKind::Sub: {
+        int32_t right = 0;
+        std::string none;
+        if (!address_constant(tu, n->left, base, offset) || !address_constant(tu, n->right, none, right) ||
+            !none.empty())
+            return false;
+        offset -= right;
+        return true;
+    }
+    default: return false;
+    }
+}
+
+int init_pointer(TranslationUnit& tu, Symbol* sym, int mode) {
+    Node* n = constant_address(tu);
+    std::string base;
+    int32_t offset = 0;
+    if (!n || !address_constant(tu, n, base, offset)) {
+        report(tu, 51);
+        return -1;
+    }
+    if (mode == 0) return 2;
+    std::string text;
+    int32_t off16 = static_cast<int16_t>(offset);
+    if (base.empty()) {
+        Node c;
+        c.value = static_cast<uint16_t>(offset);
+        text = putconst(tu, &c);
+    } else {
+        text = base;
+        if (off16 > 0) text += format("+%d", off16);
+        if (off16 < 0) text += format("-%d", -off16);
+    }
+    if (mode == 1 && sym)
+        data_word_labelled(tu, sym, text);
+    else
+        data_word(tu, text);
+    return 2;
+}
+
+int init_scalar(TranslationUnit& tu, Symbol* sym, Type* t, int mode) {
+    Symbol* label = mode == 1 ? sym : nullptr;
+    switch (t->kind) {
+    case Kind::Char: case Kind::UChar: {
+        int32_t v = constant_int_expression(tu);
+        keep_scalar(sym, cut_to_type(v, t->kind), mode);
+        if (label) data_byte_labelled(tu, label, hex(static_cast<uint8_t>(v)));
+        else if (mode == 2) data_byte(tu, v);
+        return 1;
+    }
+    case Kind::Short: case Kind::UShort: {
+        int32_t v = constant_int_expression(tu);
+        keep_scalar(sym, cut_to_type(v, t->kind), mode);
+        if (label) data_word_labelled(tu, label, hex(static_cast<uint16_t>(v)));
+        else if (mode == 2) data_word(tu, hex(static_cast<uint16_t>(v)));
+        return 2;
+    }
+    case Kind::Long: case Kind::ULong: {
+        int32_t v = constant_int_expression(tu);
+        keep_scalar(sym, v, mode);
+        if (mode != 0) data_quad(tu, label, hex(static_cast<uint32_t>(v)));
+        return 4;
+    }
+    case Kind::Float: case Kind::Double: {
+        double v = constant_float_expression(tu);
+        if (sym && mode == 1) sym->float_value = v;
+        if (mode != 0) data_quad(tu, label, hex(float_bits(v)));
+        return 4;
+    }
+    default: break;
+    }
+    report(tu, 39);
+    skip_item(tu);
+    return -1;
+}
+
+}  // namespace
+
+int init_data(TranslationUnit& tu, Symbol* sym, Type* t, int mode) {
+    bool braced = tu.scan.tok == Tok::LBrace;
+    if (braced) scan_token(tu);
+    int n;
+    bool aggregate = t->kind == Kind::Struct || t->kind == Kind::Union;
+    if (t->kind == Kind::Struct) n = init_struct(tu, t, sym, mode);
+    else if (t->kind == Kind::Union) n = init_union(tu, t, sym, mode);
+    else if (t->kind == Kind::Pointer && t->array) n = init_array(tu, t, sym, mode);
+    else if (t->kind == Kind::Pointer) n = init_pointer(tu, sym, mode);
+    else n = init_scalar(tu, sym, t, mode);
+    if (braced) {
+        if (aggregate && tu.scan.tok != Tok::RBrace) {
+            report(tu, 31);
+            while (tu.scan.tok != Tok::RBrace && tu.scan.tok != Tok::Eof) scan_token(tu);
+        }
+        if (tu.scan.tok != Tok::RBrace) skip_item(tu);
+        expect(tu, Tok::RBrace);
+    }
+    return n;
+}
+
+void init_static(TranslationUnit& tu, Symbol* sym) {
+    if (sym->emitted) {
+        scan_token(tu);
+        size_t mark = tu.out.text.size();
+        bool pending = tu.out.pending_newline;
+        init_data(tu, sym, sym->type, 0);
+        tu.out.text.resize(mark);
+        tu.out.pending_newline = pending;
+        return;
+    }
+    Pos end;
+    sym->pos.end = find_char(tu, ';', end) ? end : current_pos(tu);
+    echo_source(tu, sym->pos);
+    if (sym->is_const)
+        segment_const(tu);
+    else
+        segment_data(tu);
+    out_newline(tu);
+    scan_token(tu);
+    sym->flags |= Initialised;
+    init_data(tu, sym, sym->type, 1);
+    if (sym->sclass == StorageClass::Global) export_line(tu, sym);
+    sym->emitted = true;
+}
+
+}  // namespace zun::tcx
