@@ -1,0 +1,266 @@
+// Workspace and project flows, and the frame around every build command:
+// the project's directories, saving its editors, the header line, the make
+// run, then the current directory restored and changed files offered for
+// reloading.
+#include "workbench/project/project_session.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "common/format.h"
+#include "common/path.h"
+
+namespace zun::wb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool change_dir(const std::string& dir) {
+  std::error_code ec;
+  fs::current_path(path_native(dir), ec);
+  return !ec;
+}
+
+std::string current_dir() {
+  std::error_code ec;
+  return fs::current_path(ec).string();
+}
+
+// Entered when it exists, else created.
+bool ensure_dir(const std::string& dir) {
+  std::error_code ec;
+  if (fs::is_directory(path_native(dir), ec)) return true;
+  fs::create_directories(path_native(dir), ec);
+  return fs::is_directory(path_native(dir), ec);
+}
+
+bool readable(const std::string& path) {
+  std::FILE* f = std::fopen(path_native(path).c_str(), "rb");
+  if (f) std::fclose(f);
+  return f != nullptr;
+}
+
+}  // namespace
+
+ProjectSession::ProjectSession(SessionHost& host, std::string program_dir)
+    : host_(host), program_dir_(std::move(program_dir)) {
+  project.program_dir = program_dir_;
+}
+
+void ProjectSession::command_line(const std::string& arg) {
+  if (arg.empty()) return;
+  std::string name = path_file_name(arg);
+  size_t dot = name.rfind('.');
+  if (dot == std::string::npos || name.compare(dot, std::string::npos, ".w09") != 0) {
+    host_.error("Don't recognise this file type...");
+    return;
+  }
+  if (!change_dir(path_dir_name(arg).empty() ? "." : path_dir_name(arg))) return;
+  open_workspace(arg);
+}
+
+bool ProjectSession::open_workspace(const std::string& path) {
+  host_.status("Reading workspace...");
+  if (workspace.open()) close_workspace();
+  close_project();
+  std::string abs = path_is_relative(path) ? path_join(current_dir(), path) : path_canonicalize(path);
+  workspace.set_path(abs);
+  change_dir(workspace.dir());
+  std::FILE* f = std::fopen(path_native(abs).c_str(), "rb");
+  if (!f) {
+    host_.error(format("Can't read workspace '%s'", abs.c_str()));
+    workspace.set_path("");
+    host_.status("Ready");
+    return false;
+  }
+  std::fclose(f);
+  read_workspace(workspace, host_);
+  // Every project checks its files once; then the first one stays active.
+  for (size_t i = 0; i < workspace.projects.size(); ++i) {
+    std::string name = workspace.projects[i].name;
+    if (activate(name, true)) close_project();
+  }
+  if (!workspace.projects.empty()) activate(workspace.projects.front().name);
+  host_.status("Ready");
+  return true;
+}
+
+void ProjectSession::close_workspace() {
+  close_project();
+  if (!workspace.open()) return;
+  write_workspace(workspace);
+  change_dir(workspace.dir());
+  workspace.set_path("");
+}
+
+bool ProjectSession::activate(const std::string& name, bool listing) {
+  close_project();
+  WorkspaceProject* rec = workspace.find_by_name(name);
+  if (!rec) return false;
+  project.clear();
+  project.program_dir = program_dir_;
+  project.set_path(rec->path);
+  if (!read_project_file(project, host_, hooks)) {
+    host_.error("Can't read project makefile");
+    project.clear();
+    return false;
+  }
+  project.open = true;
+  project.set_active_config(config_);
+  if (!listing) {
+    for (const std::string& path : project.open_files) host_.open_editor(path);
+    editors_live_ = true;
+  }
+  // Files that cannot be opened leave the project only when the user agrees:
+  // a folder that is away for the moment must not strip the project.
+  std::vector<std::string> missing;
+  for (const ProjectFile& f : project.files)
+    if (!readable(f.path)) missing.push_back(f.path);
+  if (!missing.empty() && host_.remove_missing_files(missing))
+    for (const std::string& path : missing) {
+      host_.status(format("File '%s' can't be opened and will be removed from the project", path.c_str()));
+      project.remove_file(path);
+    }
+  if (!write_project()) host_.error(format("Can't write '%s'", project.path().c_str()));
+  return true;
+}
+
+void ProjectSession::close_project() {
+  if (!project.open) return;
+  // The open editors are part of what the project file keeps.
+  if ((project.settings_changed || editors_live_) && !write_project())
+    host_.error(format("Failed writing '%s'", project.path().c_str()));
+  if (editors_live_) host_.close_project_editors(project);
+  editors_live_ = false;
+  if (drop_breakpoints) drop_breakpoints();
+  project.clear();
+}
+
+void ProjectSession::set_config(int id) {
+  config_ = id == config_id::final_ ? config_id::final_ : config_id::debug;
+  if (project.open) project.set_active_config(config_);
+}
+
+bool ProjectSession::write_project() {
+  ProjectFileHooks h = hooks;
+  if (editors_live_)
+    h.open_file_lines = [this](const Project&) {
+      return host_.open_file_lines(project).value_or(open_file_lines(project, project.open_files));
+    };
+  return write_project_file(project, host_, h);
+}
+
+bool ProjectSession::settings_ok() {
+  project.settings_ok();
+  if (write_project()) return true;
+  host_.error(format("Failed writing '%s'", project.path().c_str()));
+  return false;
+}
+
+// The directories of both configurations, created when missing; the
+// project directory is current afterwards. False after the message box.
+bool ProjectSession::prepare_directories() {
+  if (!change_dir(project.dir())) {
+    host_.error(format("Can not set directory '%s'", project.dir().c_str()));
+    return false;
+  }
+  for (const ProjectConfig* c : {&project.debug, &project.final_}) {
+    if (c->obj_dir.empty()) {
+      host_.error("No object directory specified");
+      return false;
+    }
+    if (c->targ_dir.empty()) {
+      host_.error("No target directory specified");
+      return false;
+    }
+  }
+  for (const ProjectConfig* c : {&project.debug, &project.final_})
+    if (!ensure_dir(c->obj_dir)) {
+      host_.error(format("Can not create object directory '%s'", c->obj_dir.c_str()));
+      return false;
+    }
+  for (const ProjectConfig* c : {&project.debug, &project.final_})
+    if (!ensure_dir(c->targ_dir)) {
+      host_.error(format("Can not create target directory '%s'", c->targ_dir.c_str()));
+      return false;
+    }
+  return change_dir(project.dir());
+}
+
+std::string ProjectSession::header_line(BuildCommand command, const std::string& editor_file) const {
+  const ProjectConfig& c = project.active();
+  if (command == BuildCommand::MakeFile)
+    return format("------------- Make (%s) '%s.%s'\n", c.name.c_str(), path_base_name(editor_file).c_str(), "o09");
+  const char* word = command == BuildCommand::Clean ? "Cleaning" : force ? "Build All" : "Build";
+  std::string line = format("------------- %s %s '%s.%s'\n", word, c.name.c_str(), c.target_name.c_str(),
+                            std::string(type_extension(c.type)).c_str());
+  path_to_slashes(line);
+  return line;
+}
+
+BuildOutcome ProjectSession::build(BuildCommand command, const std::string& editor_file) {
+  BuildOutcome outcome;
+  if (!project.open) return outcome;
+  switch (command) {
+    case BuildCommand::MakeFile:
+    case BuildCommand::BuildAll: force = true; break;
+    case BuildCommand::BuildMenu:
+      force = project.settings_changed;
+      project.settings_changed = false;
+      break;
+    case BuildCommand::Clean: force = false; break;
+    case BuildCommand::Build: break;
+  }
+  const bool builds = command != BuildCommand::Clean && command != BuildCommand::MakeFile;
+  const std::string remembered = current_dir();
+  if (!prepare_directories()) {
+    change_dir(remembered);
+    return outcome;
+  }
+  const ProjectConfig& c = project.active();
+  if (command != BuildCommand::Clean) host_.save_project_sources(project);
+  host_.clear_output();
+  host_.out(header_line(command, editor_file));
+
+  std::vector<std::string> args;
+  if (command == BuildCommand::Clean) {
+    args = {"make", "-f" + project.path(), "clean"};
+  } else if (command == BuildCommand::MakeFile) {
+    args = {"make", "-f" + project.path(), "-c", c.name,
+            format("%s\\%s.%s", c.obj_dir.c_str(), path_base_name(editor_file).c_str(), "o09")};
+  } else {
+    // A failed build leaves no stale target behind; the project directory
+    // is current, so the relative target name means the project's file.
+    std::string target = project.target_file(c);
+    std::remove(path_native(target).c_str());
+    args = {"Make", "-f" + project.path(), "-c", c.name};
+  }
+  MakeContext ctx;
+  ctx.force = force;
+  ctx.out = [this](std::string_view text) { host_.out(text); };
+  ctx.runner = runner;
+  ctx.program_dir = program_dir_;
+  ctx.project_dir = project.dir();
+  outcome.result = make(ctx, args);
+  outcome.ran = true;
+
+  change_dir(remembered);
+  if (command != BuildCommand::Clean) host_.reload_changed();
+  if (builds && drop_breakpoints) drop_breakpoints();
+  return outcome;
+}
+
+bool ProjectSession::update_dependencies() {
+  if (!project.open) return false;
+  host_.save_project_sources(project);
+  host_.show_output();
+  if (!write_project()) {
+    host_.error(format("Failed writing '%s'", project.path().c_str()));
+    return false;
+  }
+  host_.out("Done updated dependencies\n");
+  return true;
+}
+
+}  // namespace zun::wb
