@@ -13,11 +13,13 @@ namespace zun::sld {
 
 namespace {
 
+// A structure or union shows its address, as a pointer does: in hex.
 uint8_t default_format(int kind) {
   switch (kind) {
     case KIND_UNSIGNED: return FORMAT_UNSIGNED;
     case KIND_POINTER:
-    case KIND_ARRAY: return FORMAT_HEX;
+    case KIND_ARRAY:
+    case KIND_STRUCT: return FORMAT_HEX;
     case KIND_FLOAT: return FORMAT_IEEE;
     default: return FORMAT_SIGNED;
   }
@@ -50,13 +52,14 @@ int32_t sign_extended(uint32_t v, int bits) {
   return static_cast<int32_t>(v ^ sign) - static_cast<int32_t>(sign);
 }
 
-// The text of the unsigned, long, floating and address kinds in a view.
-std::string plain_text(uint32_t v, uint32_t ieee_bits, uint8_t format_) {
+// The text of the unsigned, long, floating and address kinds in a view; the
+// binary view has the object's `bits` digits.
+std::string plain_text(uint32_t v, uint8_t format_, int bits) {
   switch (format_) {
     case FORMAT_HEX: return format("0x%X", v);
     case FORMAT_SIGNED: return format("%d", static_cast<int32_t>(v));
-    case FORMAT_IEEE: return ieee_text(ieee_bits);
-    case FORMAT_BINARY: return to_binary_string(v, 32);
+    case FORMAT_IEEE: return ieee_text(v);
+    case FORMAT_BINARY: return to_binary_string(v, bits);
     default: return format("%u", v);
   }
 }
@@ -477,22 +480,23 @@ std::string SldWatches::value_text(const WatchEntry& e) const {
     case KIND_UNSIGNED: {
       if (e.size == 1) v &= 0xFF;
       else if (e.size == 2) v &= 0xFFFF;
-      // The signed view reads the bits at the object's own width: a bit
-      // field's, else its size's.
+      // The signed and the binary view read the bits at the object's own
+      // width: a bit field's, else its size's.
       int bits = e.node_kind == NODE_BIT_FIELD && e.bit_width > 0 ? e.bit_width
                : e.size == 1 || e.size == 2                     ? e.size * 8
                                                                 : 32;
       std::string text = e.format == FORMAT_SIGNED ? format("%d", sign_extended(v, bits))
-                                                   : plain_text(v, e.value.value, e.format);
+                                                   : plain_text(v, e.format, bits);
       if (e.size == 1 && e.format != FORMAT_IEEE) text += char_suffix(v);
       return text;
     }
     case KIND_FLOAT:
-      return plain_text(v, v, e.format);
+      return plain_text(v, e.format, 32);
     case KIND_POINTER:
     case KIND_ARRAY:
     case KIND_STRUCT:
-      return plain_text(e.value.pointer & 0xFFFF, e.value.value, e.format);
+      // The pointer itself, or the object's address, in every view.
+      return plain_text(e.value.pointer & 0xFFFF, e.format, 16);
     default:
       return format("?0x%X", v);
   }

@@ -162,8 +162,13 @@ TEST_F(SldWatch, TextsOfTheViews) {
   poke(0x2002, 0xFFFE, 2);
   EXPECT_EQ(shown(sh, FORMAT_HEX), "0xFFFE");
   EXPECT_EQ(shown(sh, FORMAT_BINARY), "1111111111111110");
+  // Binary digits at the object's size, unsigned ones too.
+  EXPECT_EQ(shown(uc, FORMAT_BINARY), "11111111");
   WatchEntry& ui = add("ui");
-  EXPECT_EQ(shown(ui, FORMAT_BINARY).size(), 32u);
+  poke(0x2008, 0x8001, 2);
+  EXPECT_EQ(shown(ui, FORMAT_BINARY), "1000000000000001");
+  WatchEntry& ul = add("ul");
+  EXPECT_EQ(shown(ul, FORMAT_BINARY).size(), 32u);
   WatchEntry& fl = add("fl");
   poke(0x2012, 0x3FC00000, 4);
   watches.watch_read(fl);
@@ -180,6 +185,9 @@ TEST_F(SldWatch, TextsOfTheViews) {
   poke(0x2204, 0, 1);
   watches.watch_refresh();
   EXPECT_EQ(str.pointee->value_text, "0x48 'Hi t'");
+  // Every view of a pointer shows the pointer itself.
+  EXPECT_EQ(shown(str, FORMAT_BINARY), "0010001000000000");
+  EXPECT_EQ(shown(str, FORMAT_IEEE), "1.219690e-41");  // the bits 0x2200, not the text's
 }
 
 TEST_F(SldWatch, EditsByView) {
@@ -216,7 +224,9 @@ TEST_F(SldWatch, EditsByView) {
 TEST_F(SldWatch, StructuresUnionsAndBitFields) {
   WatchEntry& pr = add("pr");
   EXPECT_EQ(watches.watch_row_name(pr), "pr{..}");
-  EXPECT_EQ(pr.format, FORMAT_SIGNED);
+  // The address in hex, collapsed and expanded alike.
+  EXPECT_EQ(pr.format, FORMAT_HEX);
+  EXPECT_EQ(pr.value_text, "0x2020");
   poke(0x2020, 0x0102, 2);
   poke(0x2022, 'z', 1);
   ASSERT_TRUE(watches.watch_expand(pr));

@@ -292,15 +292,15 @@ TEST_F(SldFrame, GlobalWatchesExpandAndEditInPlace) {
   ASSERT_EQ(demo->childCount(), 4);
   EXPECT_EQ(demo->child(0)->text(0), "turns");
   EXPECT_EQ(demo->child(3)->text(0), "history");
-  // Thirty-two binary digits in a narrow window: the value column ends
-  // within the tree, its text elided there, the whole text its tool tip.
+  // Sixteen binary digits in a narrow window: the value column ends within
+  // the tree, its text elided there, the whole text its tool tip.
   g->window()->show();
   g->parentWidget()->resize(200, 250);
   g->chooseRowEntry(demo->child(0), "View as binary");
   QApplication::processEvents();
   demo = g->tree()->topLevelItem(0);
   QTreeWidgetItem* binary = demo->child(0);
-  ASSERT_EQ(binary->text(1).size(), 32);
+  ASSERT_EQ(binary->text(1).size(), 16);
   EXPECT_LE(g->tree()->header()->length(), g->tree()->viewport()->width());
   EXPECT_EQ(g->tree()->valueToolTip(binary), binary->text(1));
   EXPECT_TRUE(g->tree()->valueToolTip(demo).isEmpty());  // a value that fits has none

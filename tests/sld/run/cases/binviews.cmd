@@ -1,0 +1,1 @@
+watched break watched:86 run run print nest print nest.* print nest print bf.* print bf view uc binary view ui binary view bf.lo binary view bf.hi binary view head binary view head ieee view head unsigned view un binary print nest.in view nest signed
