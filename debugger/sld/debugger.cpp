@@ -7,6 +7,8 @@
 
 #include "common/format.h"
 #include "common/number.h"
+#include "common/path.h"
+#include "common/text.h"
 
 #include <algorithm>
 #include <set>
@@ -480,19 +482,24 @@ void SldDebugger::step_out_assembler() {
   }
 }
 
-// Step Into stops wherever the line's code enters code with debug records:
-// at the entry of every function, and at every point of the assembler
-// modules, whose routines need no function records of their own (the first
-// one reached is the called routine's first line). Where the simulator's
-// table has no room for them all, at the points that function `f` calls.
-void SldDebugger::plant_entries(uint32_t pc, const DebugFunction& f) {
-  size_t wanted = 0;
-  for (const auto& m : model_.modules()) wanted += m->functions.size() + m->points.size();
+// Step Into stops wherever the line's code enters code with debug records
+// that the line calls by name: at the entry of every function, and at every
+// point of the assembler modules, whose routines need no function records of
+// their own (the first one reached is the called routine's first line). The
+// compiler's runtime routines (the ones compiled C calls for its operators)
+// are passed over as code without lines is. Where the simulator's table has
+// no room for them all beside the `reserved` entries of the command's other
+// stops, at the points that function `f` calls.
+void SldDebugger::plant_entries(uint32_t pc, const DebugFunction& f, size_t reserved) {
+  size_t wanted = reserved;
+  for (const auto& m : model_.modules())
+    if (!is_runtime_module(*m)) wanted += m->functions.size() + m->points.size();
   const bool all = wanted <= target_.target_free_breakpoints();
   std::set<uint32_t> called;
   if (!all)
     for (uint32_t a : direct_calls(target_, f)) called.insert(a);
   for (const auto& other : model_.modules()) {
+    if (is_runtime_module(*other)) continue;
     for (const DebugFunction& g : other->functions) {
       if (!g.entry_point) break;
       if (g.start_address != pc)
@@ -504,6 +511,18 @@ void SldDebugger::plant_entries(uint32_t pc, const DebugFunction& f) {
       if (p.address != pc && (all || called.count(p.address)))
         breakpoints_.sld_bp_add_temporary(other.get(), p.line, p.number2, p.address);
   }
+}
+
+// The runtime library's modules: their sources lie where the installation
+// keeps the runtime's ("src/runtime/zun09" beside the programs' folder), the
+// name its debug archive records them under.
+bool SldDebugger::is_runtime_module(const DebugModule& m) {
+  constexpr std::string_view tail = "/src/runtime/zun09";
+  if (m.language != 'A') return false;
+  std::string dir = path_dir_name(m.path);
+  while (!dir.empty() && dir.back() == '/') dir.pop_back();
+  return dir.size() >= tail.size() &&
+         equal_nocase(std::string_view(dir).substr(dir.size() - tail.size()), tail);
 }
 
 // S as the return instruction at `pc` finds its return address: a PULS
@@ -548,16 +567,20 @@ void SldDebugger::step_c(int mode) {
     return;
   }
   const ExecPoint* current = model_.sld_exec_point();
-  if (mode == RUN_STEP_INTO) plant_entries(pc, *f);
-  // The points of this function and its exit count only in this call: a
-  // recursive call passes them by.
+  const uint32_t line = current ? current->line : 0;
+  // Next and Step Into run to another line: the points of the current one
+  // are passed (a loop on one line, two statements on one line), and so are
+  // those at the PC. Their temporaries, and the exit's, count only in this
+  // call: a recursive call passes them by.
+  std::vector<const ExecPoint*> stops;
   if (mode == RUN_NEXT || mode == RUN_STEP_INTO) {
-    for (const ExecPoint& p : m.points) {
-      if (p.address <= entry || p.address >= exit || p.address == pc) continue;
-      if (mode == RUN_NEXT && current && p.line == current->line) continue;
-      breakpoints_.sld_bp_add_temporary(&m, p.line, p.number2, p.address, true);
-    }
+    for (const ExecPoint& p : m.points)
+      if (p.address > entry && p.address < exit && p.address != pc && p.line != line)
+        stops.push_back(&p);
   }
+  for (const ExecPoint* p : stops)
+    breakpoints_.sld_bp_add_temporary(&m, p->line, p->number2, p->address, true);
+  if (mode == RUN_STEP_INTO) plant_entries(pc, *f, stops.size() + 1 + breakpoints_.user().size());
   breakpoints_.sld_bp_add_temporary(&m, f->end_line, kAnyNumber2, exit, true);
   if (!breakpoints_.sld_bp_plant_all()) return;
   run_from(pc, mode);

@@ -25,11 +25,11 @@ bash "$here/build.sh" "$stage" "$work/statics" || fail "building statics"
 mkdir "$work/stepper" "$work/deep"
 cp "$here/stepper.c" "$here/adder.s09" "$work/stepper/"
 cp "$here/deep.c" "$here/twice.s09" "$work/deep/"
-for p in watched fib loops scopes ticker inf forms; do
+for p in watched fib loops scopes ticker inf forms oneline arith; do
     mkdir "$work/$p"
     cp "$here/$p.c" "$work/$p/"
 done
-for p in stepper watched deep fib loops scopes ticker inf forms; do
+for p in stepper watched deep fib loops scopes ticker inf forms oneline arith; do
     bash "$here/build.sh" "$stage" "$work/$p" || fail "building $p"
 done
 bash "$here/../../tools/build_example.sh" "$stage" "$work/example" Debug || fail "building the example"

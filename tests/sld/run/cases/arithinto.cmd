@@ -1,0 +1,1 @@
+arith run into into into into into into into into print q print y

@@ -1,0 +1,1 @@
+oneline run into into into into into into into into into into into into into into into into into into into into into into into print g print d
