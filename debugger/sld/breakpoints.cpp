@@ -320,7 +320,7 @@ void SldBreakpoints::sld_bp_suspend_all() {
 }
 
 void SldBreakpoints::sld_bp_unwant_targets() {
-  for (SldBreakpoint& bp : targets_) bp.flags &= static_cast<uint8_t>(~BP_WANTED);
+  for (SldBreakpoint& bp : targets_) bp.flags &= static_cast<uint8_t>(~(BP_WANTED | BP_TURN));
 }
 
 void SldBreakpoints::sld_bp_disarm_targets() {
@@ -336,7 +336,7 @@ bool SldBreakpoints::sld_bp_planted_at(uint32_t address) const {
   return false;
 }
 
-bool SldBreakpoints::targets_only_at(uint32_t address, bool in_frame) const {
+bool SldBreakpoints::targets_only_at(uint32_t address, uint8_t required) const {
   if (target_.target_window_stops_at(address)) return false;
   for (const SldBreakpoint& bp : scratch_)
     if (address && bp.address == address && (bp.flags & BP_PLANTED)) return false;
@@ -345,18 +345,22 @@ bool SldBreakpoints::targets_only_at(uint32_t address, bool in_frame) const {
   bool any = false;
   for (const SldBreakpoint& bp : targets_) {
     if (bp.address != address || !(bp.flags & BP_PLANTED)) continue;
-    if (in_frame && !(bp.flags & BP_IN_FRAME)) return false;
+    if ((bp.flags & required) != required) return false;
     any = true;
   }
   return any;
 }
 
 bool SldBreakpoints::sld_bp_in_frame_only_at(uint32_t address) const {
-  return targets_only_at(address, true);
+  return targets_only_at(address, BP_IN_FRAME);
 }
 
 bool SldBreakpoints::sld_bp_targets_only_at(uint32_t address) const {
-  return targets_only_at(address, false);
+  return targets_only_at(address, 0);
+}
+
+bool SldBreakpoints::sld_bp_turns_only_at(uint32_t address) const {
+  return targets_only_at(address, BP_TURN);
 }
 
 void SldBreakpoints::sld_bp_set_scratch(int which, uint32_t address) {

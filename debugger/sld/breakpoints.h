@@ -26,6 +26,10 @@ enum : uint8_t {
   // A temporary that counts only in the call the command started in: a
   // deeper call (S below the command's start) passes it by.
   BP_IN_FRAME = 0x40,
+  // A temporary where a step in turns finds its way on (an instruction whose
+  // next address only the registers tell): the run passes it and plants the
+  // stops of that way.
+  BP_TURN = 0x80,
 };
 
 struct SldBreakpoint {
@@ -81,7 +85,8 @@ public:
   void sld_bp_rearm(uint32_t address);
   void sld_bp_restore_enabled();
   void sld_bp_suspend_all();
-  // Run control's start of every step: target records are no longer wanted.
+  // Run control's start of every step: target records are no longer wanted
+  // (nor turns).
   void sld_bp_unwant_targets();
   // The end of a command: the target records leave the simulator, so that no
   // temporary of this run stops a later one (the simulator window's too).
@@ -94,6 +99,8 @@ public:
   // Whether the planted records at the address are target-list records only
   // (and the simulator window has no entry of its own there).
   bool sld_bp_targets_only_at(uint32_t address) const;
+  // Whether the planted records at the address are BP_TURN temporaries only.
+  bool sld_bp_turns_only_at(uint32_t address) const;
   void sld_bp_set_scratch(int which, uint32_t address);
 
   const std::list<SldBreakpoint>& user() const { return user_; }
@@ -123,9 +130,9 @@ private:
   void free_all(std::list<SldBreakpoint>& list);
   bool enabled_user_at(uint32_t address) const;
   // Whether the planted records at the address are target-list records only
-  // (each BP_IN_FRAME when `in_frame` asks so), with no simulator window's
-  // entry of its own there.
-  bool targets_only_at(uint32_t address, bool in_frame) const;
+  // (each with the flags `required`), with no simulator window's entry of
+  // its own there.
+  bool targets_only_at(uint32_t address, uint8_t required) const;
   // A user breakpoint's address, or the one the next planting resolves it to.
   uint32_t user_address(const SldBreakpoint& bp) const;
 

@@ -252,12 +252,22 @@ std::optional<uint32_t> SldDebugger::frame_reference() {
 // it reached only temporaries inside the service of an interrupt taken
 // since the command started, which is no part of the step. The run goes
 // on past it with no stop, so nothing of the windows is redrawn for it.
+//
+// A step in turns that reaches one of its turns finds the way on there and
+// goes on with the temporaries of that way planted.
 bool SldDebugger::passes_breakpoint() {
   if (!session_) return false;
   uint32_t pc = target_.target_get_pc();
   if (frame_s_ && target_.target_get_sp() < *frame_s_ && breakpoints_.sld_bp_in_frame_only_at(pc))
     return true;
-  return outside_service_ && target_.target_in_service() && breakpoints_.sld_bp_targets_only_at(pc);
+  if (outside_service_ && target_.target_in_service() && breakpoints_.sld_bp_targets_only_at(pc))
+    return true;
+  if (turns_ && breakpoints_.sld_bp_turns_only_at(pc)) {
+    plan_turn(pc, true);
+    breakpoints_.sld_bp_plant_all();
+    return true;
+  }
+  return false;
 }
 
 // A stop where no line holds the PC (a reset took it into the monitor, a
@@ -276,6 +286,7 @@ void SldDebugger::sld_on_stop() {
   if (!target_.target_is_running() && !in_command_) {
     breakpoints_.sld_bp_disarm_targets();
     frame_s_.reset();
+    turns_.reset();
     outside_service_ = false;
     host_.status_text("");
   }
@@ -332,7 +343,7 @@ void SldDebugger::run_from(uint32_t address, int mode) {
   if (mode != RUN_NO_BREAKS) breakpoints_.sld_bp_rearm(address);
   if (!stepped) return;  // stopped inside an interrupt's routine
   uint32_t pc = target_.target_get_pc();
-  if (breakpoints_.sld_bp_planted_at(pc)) {
+  if (breakpoints_.sld_bp_planted_at(pc) && !passes_breakpoint()) {
     // A run would step over it before it looks at any breakpoint.
     breakpoints_.sld_bp_rearm(pc);
     return;
@@ -370,6 +381,7 @@ void SldDebugger::sld_run_command(int mode) {
 void SldDebugger::step_logic(int mode) {
   breakpoints_.sld_bp_unwant_targets();
   frame_s_.reset();
+  turns_.reset();
   outside_service_ = false;
   const DebugModule* m = model_.sld_exec_module();
   uint32_t pc = target_.target_get_pc();
@@ -578,12 +590,58 @@ void SldDebugger::step_c(int mode) {
       if (p.address > entry && p.address < exit && p.address != pc && p.line != line)
         stops.push_back(&p);
   }
-  for (const ExecPoint* p : stops)
-    breakpoints_.sld_bp_add_temporary(&m, p->line, p->number2, p->address, true);
-  if (mode == RUN_STEP_INTO) plant_entries(pc, *f, stops.size() + 1 + breakpoints_.user().size());
+  // A function with more points than the simulator's table has room for is
+  // stepped in turns: only the points the line's code can reach first.
+  size_t reserved = stops.size() + 1 + breakpoints_.user().size();
+  if (!stops.empty() && reserved > target_.target_free_breakpoints()) {
+    Turns t;
+    t.module = &m;
+    t.function = f;
+    t.exit = exit;
+    for (const ExecPoint* p : stops) t.stops.emplace(p->address, p);
+    turns_ = std::move(t);
+    plan_turn(pc, true);
+    reserved = breakpoints_.targets().size() + 1 + breakpoints_.user().size();
+  } else {
+    for (const ExecPoint* p : stops)
+      breakpoints_.sld_bp_add_temporary(&m, p->line, p->number2, p->address, true);
+  }
+  if (mode == RUN_STEP_INTO) plant_entries(pc, *f, reserved);
   breakpoints_.sld_bp_add_temporary(&m, f->end_line, kAnyNumber2, exit, true);
   if (!breakpoints_.sld_bp_plant_all()) return;
   run_from(pc, mode);
+}
+
+// ---- steps in turns ----
+
+bool SldDebugger::turn_stops_at(uint32_t address) const {
+  return address == turns_->exit || turns_->stops.count(address) != 0;
+}
+
+// The temporaries of the way on from `from`: the stops the code reaches
+// first, and turns where only the registers tell the way. `at_pc`: the
+// program stands at `from`, so an instruction there that the code does not
+// tell is followed at once (on a copy of the CPU).
+void SldDebugger::plan_turn(uint32_t from, bool at_pc) {
+  const Turns& t = *turns_;
+  auto stop = [&](uint32_t a) {
+    if (a == t.exit) return;  // the command plants it
+    const ExecPoint* p = t.stops.at(a);
+    breakpoints_.sld_bp_add_temporary(t.module, p->line, p->number2, a, true);
+  };
+  LineExits exits =
+      line_exits(target_, *t.function, from, [this](uint32_t a) { return turn_stops_at(a); });
+  for (uint32_t a : exits.stops) stop(a);
+  for (uint32_t a : exits.unknown) {
+    if (at_pc && a == from) {
+      uint32_t next = target_.target_next_pc();
+      if (turn_stops_at(next))
+        stop(next);
+      else if (next >= t.function->start_address && next < t.function->end_address)
+        plan_turn(next, false);
+    }
+    breakpoints_.sld_bp_add_temporary(t.module, 0, kAnyNumber2, a, true).flags |= BP_TURN;
+  }
 }
 
 // ---- the window's commands ----

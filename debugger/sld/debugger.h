@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 
@@ -120,6 +121,8 @@ private:
   void step_c(int mode);
   void plant_entries(uint32_t pc, const DebugFunction& f, size_t reserved);
   static bool is_runtime_module(const DebugModule& m);
+  bool turn_stops_at(uint32_t address) const;
+  void plan_turn(uint32_t from, bool at_pc);
   bool locate_once(uint32_t pc);
   void locate_exact(DebugModule& m, const ExecPoint& p);
   void locate_inside(DebugModule& m, uint32_t pc);
@@ -143,6 +146,16 @@ private:
   // service begun since, its temporaries do not stop (an interrupt served
   // on the way is no part of the step).
   bool outside_service_ = false;
+  // A Next or Step Into in a function with more points than the simulator's
+  // table holds: the stops it may make (the points of other lines and the
+  // exit), of which it plants those the code reaches first, in turns.
+  struct Turns {
+    const DebugModule* module = nullptr;
+    const DebugFunction* function = nullptr;
+    uint32_t exit = 0;
+    std::map<uint32_t, const ExecPoint*> stops;
+  };
+  std::optional<Turns> turns_;
   // What is left of the command's kServiceLimit.
   uint64_t service_budget_ = kServiceLimit;
 };

@@ -4,11 +4,12 @@
 // a call that has just returned, temporaries), and in the prologue and the
 // epilogue higher; how far is found by following the function's code, as the
 // MC6809 would run it, from its entry to the PC. Also the calls a function
-// makes directly.
+// makes directly, and where the code of a line goes on.
 #include "debugger/sld/sld.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace zun::sld {
@@ -22,6 +23,9 @@ struct Flow {
   std::optional<uint32_t> target;   // a branch or jump target
   int32_t pushed = 0;               // bytes S moves down
   bool lost = false;                // S changes in a way the code does not tell
+  // Control goes where the code does not tell: a jump through a register or
+  // memory (a switch's table), a return, a transfer into PC.
+  bool unknown = false;
 };
 
 int32_t signed8(uint32_t v) { return static_cast<int8_t>(v); }
@@ -105,6 +109,7 @@ Flow decode(SldTarget& t, uint32_t at) {
     case 0x39:  // RTS, RTI
     case 0x3B:
       f.falls = false;
+      f.unknown = true;
       break;
     case 0x34:  // PSHS
       f.pushed = stacked_bytes(t.target_read(at + 1, 1));
@@ -113,8 +118,12 @@ Flow decode(SldTarget& t, uint32_t at) {
       uint32_t post = t.target_read(at + 1, 1);
       f.pushed = -stacked_bytes(post);
       f.falls = !(post & 0x80);
+      f.unknown = !f.falls;
       break;
     }
+    case 0x37:  // PULU with PC
+      f.unknown = (t.target_read(at + 1, 1) & 0x80) != 0;
+      break;
     case 0x32:  // LEAS
       if (auto offset = leas_offset(t, at))
         f.pushed = -*offset;
@@ -122,9 +131,13 @@ Flow decode(SldTarget& t, uint32_t at) {
         f.lost = true;
       break;
     case 0x1E:
-    case 0x1F:
-      f.lost = loads_s(op, t.target_read(at + 1, 1));
+    case 0x1F: {
+      uint32_t post = t.target_read(at + 1, 1);
+      f.lost = loads_s(op, post);
+      // TFR r,PC; EXG with PC
+      f.unknown = (post & 0x0F) == 5 || (op == 0x1E && (post >> 4) == 5);
       break;
+    }
     default:
       // Calls return with S as it was; other instructions move it only
       // through an indexed operand (LEAS is above: it loads S).
@@ -196,6 +209,41 @@ std::vector<uint32_t> direct_calls(SldTarget& target, const DebugFunction& f) {
     at = next;
   }
   return calls;
+}
+
+LineExits line_exits(SldTarget& target, const DebugFunction& f, uint32_t from,
+                     const std::function<bool(uint32_t)>& is_stop) {
+  LineExits out;
+  std::set<uint32_t> seen{from};
+  std::vector<uint32_t> work{from};
+  while (!work.empty()) {
+    uint32_t at = work.back();
+    work.pop_back();
+    Flow flow = decode(target, at);
+    if (flow.unknown) {
+      out.unknown.push_back(at);
+      continue;
+    }
+    bool left = false;
+    auto go_to = [&](uint32_t to) {
+      if (!seen.insert(to).second) return;
+      if (is_stop(to)) {
+        out.stops.push_back(to);
+      } else if (to < f.start_address || to >= f.end_address) {
+        left = true;
+      } else {
+        work.push_back(to);
+      }
+    };
+    if (flow.target) go_to(*flow.target);
+    if (flow.falls && flow.next > at) go_to(flow.next);
+    // Out of the function other than by a call: where it goes on is seen
+    // only when the program stands at the instruction.
+    if (left) out.unknown.push_back(at);
+  }
+  std::sort(out.stops.begin(), out.stops.end());
+  std::sort(out.unknown.begin(), out.unknown.end());
+  return out;
 }
 
 }  // namespace zun::sld

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -255,6 +256,17 @@ using FrameDepths = std::map<uint32_t, int32_t>;
 FrameDepths frame_depths(SldTarget& target, const DebugModule& m, const DebugFunction& f);
 // The addresses the code of `f` calls directly (JSR extended, BSR, LBSR).
 std::vector<uint32_t> direct_calls(SldTarget& target, const DebugFunction& f);
+// Where the code of `f` from `from` on goes, followed as the MC6809 would
+// run it, a call taken to return behind itself: on each way the first
+// address that `is_stop` accepts (`from` itself is not asked), and the
+// instructions where the code does not tell the way on (a jump through a
+// switch's table, a return, a branch out of `f`).
+struct LineExits {
+  std::vector<uint32_t> stops;    // sorted
+  std::vector<uint32_t> unknown;  // sorted
+};
+LineExits line_exits(SldTarget& target, const DebugFunction& f, uint32_t from,
+                     const std::function<bool(uint32_t)>& is_stop);
 
 // What sld_read_value fills.
 struct SldValue {

@@ -5,6 +5,8 @@
 
 #include "debugger/engine/quiet_run.h"
 
+#include <utility>
+
 namespace zun::sld {
 
 int TargetAccess::PeekBus::board_read(uint32_t addr, uint8_t& out) {
@@ -153,6 +155,27 @@ void TargetAccess::target_step() {
   if (!is_simulator()) return;
   step_stops_ = engine_.stop_count;
   engine_.sim_post_step();
+}
+
+uint32_t TargetAccess::target_next_pc() {
+  if (!is_simulator()) return 0;
+  const Cpu& cpu = engine_.cpu;
+  peek_cpu_.pc = cpu.pc;
+  peek_cpu_.s = cpu.s;
+  peek_cpu_.u = cpu.u;
+  peek_cpu_.x = cpu.x;
+  peek_cpu_.y = cpu.y;
+  peek_cpu_.a = cpu.a;
+  peek_cpu_.b = cpu.b;
+  peek_cpu_.dp = cpu.dp;
+  peek_cpu_.cc = cpu.cc;
+  peek_cpu_.waiting = false;
+  peek_cpu_.undefined = false;
+  TextSink* sink = std::exchange(peek_cpu_.sink, nullptr);
+  int transfers = 0;
+  cpu_execute(peek_cpu_, peek_cpu_.pc, true, transfers);
+  peek_cpu_.sink = sink;
+  return peek_cpu_.pc;
 }
 
 bool TargetAccess::target_step_took_interrupt() const {

@@ -64,6 +64,9 @@ public:
   bool target_window_stops_at(uint32_t address) const;
 
   void target_step();
+  // Where the instruction at the PC goes, found on a copy of the CPU that
+  // writes nothing: the target of a jump through a register or memory.
+  uint32_t target_next_pc();
   // Whether the last step took an interrupt in place of the instruction at
   // the PC (and did not stop the simulator, as Break on IRQ would).
   bool target_step_took_interrupt() const;

@@ -171,6 +171,38 @@ TEST_F(SldSession, StepIntoWithLittleRoomEntersTheRoutineCalled) {
   EXPECT_EQ(s.at(), "adder:5") << s.host.out;
 }
 
+// With less room in the simulator's table than a function has points, Next
+// goes in turns, to where it goes with room: over fact()'s recursive line it
+// stays in its own call (the deeper calls pass the turns' stops), and back
+// in main it goes on line by line.
+TEST_F(SldSession, NextInTurnsGoesWhereNextWithRoomGoes) {
+  SldBreakpoints& bps = s.debugger.breakpoints();
+  BreakpointTable& table = s.engine.breakpoints;
+  std::vector<std::string> with_room, in_turns;
+  for (auto* stops : {&with_room, &in_turns}) {
+    s.debugger.sld_restart();
+    bps.sld_bp_add_user(s.module("stepper"), 39, 0);
+    ASSERT_TRUE(s.command(RUN_GO));
+    ASSERT_TRUE(s.command(RUN_GO));
+    bps.sld_bp_remove_user(s.module("stepper"), 39);
+    ASSERT_EQ(s.at(), "stepper:39");
+    if (stops == &in_turns) {
+      for (uint32_t a = 0x8000; table.set(a, false) >= 0; ++a) {
+      }
+      for (uint32_t a = 0x8000; a < 0x8000 + 3; ++a) table.remove(a);
+    }
+    for (int i = 0; i < 4; ++i) {
+      ASSERT_TRUE(s.command(RUN_NEXT));
+      stops->push_back(format("%s S=%04X", s.at().c_str(), s.debugger.target().target_get_sp()));
+    }
+  }
+  EXPECT_FALSE(s.host.said("The simulator's breakpoint table is full")) << s.host.out;
+  EXPECT_EQ(in_turns, with_room);
+  ASSERT_EQ(with_room.size(), 4u);
+  EXPECT_EQ(with_room[0].substr(0, 10), "stepper:40");
+  EXPECT_EQ(with_room[3].substr(0, 10), "stepper:50");
+}
+
 // Next over a line whose breakpoint the user disabled stops there (also when
 // it was set just before the Next), and the breakpoint stays disabled.
 TEST_F(SldSession, ADisabledBreakpointStaysDisabledAcrossSteps) {

@@ -29,7 +29,8 @@ for p in watched fib loops scopes ticker inf forms oneline arith; do
     mkdir "$work/$p"
     cp "$here/$p.c" "$work/$p/"
 done
-for p in stepper watched deep fib loops scopes ticker inf forms oneline arith; do
+mkdir "$work/long" && bash "$here/long.sh" "$work/long"
+for p in stepper watched deep fib loops scopes ticker inf forms oneline arith long; do
     bash "$here/build.sh" "$stage" "$work/$p" || fail "building $p"
 done
 bash "$here/../../tools/build_example.sh" "$stage" "$work/example" Debug || fail "building the example"
