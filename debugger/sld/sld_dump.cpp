@@ -1,6 +1,7 @@
 // sld-dump: reads the debug tail of a load file as the debugger does and
 // prints the program model; the reader's messages go to standard error and
-// its questions are answered "no". Exits 0 when the model was built.
+// its questions are answered "no". Exits 0 when the model was built, and
+// after --help, which prints the usage.
 #include <cstdio>
 #include <string>
 
@@ -22,8 +23,13 @@ public:
 }  // namespace
 
 int main(int argc, char** argv) {
+  constexpr const char* kUsage = "usage: sld-dump FILE.s19\n";
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   if (argc != 2) {
-    std::fprintf(stderr, "usage: sld-dump FILE.s19\n");
+    std::fputs(kUsage, stderr);
     return 1;
   }
   DumpHost host;

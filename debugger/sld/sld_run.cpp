@@ -5,14 +5,17 @@
 // timer would. After the start and after every stepping command it prints
 // "at MODULE:LINE PC=XXXX" ("at - PC=XXXX" without a source line). The
 // program's console output goes to standard output as "| " lines; the
-// debugger's output-window lines and message boxes go to standard error.
+// debugger's output-window lines and message boxes go to standard error,
+// and its questions are answered "no" there (a load file without debug
+// records is not debugged at machine level).
 //   next into out run runnb restart
 //   break MODULE:LINE   clear MODULE:LINE
 //   print NAME   print NAME.*   set NAME VALUE   view NAME hex|unsigned|signed|binary|ieee
 // NAME is a global, "module:static" or a local of the current function,
 // followed by members ".m", elements "[i]" or the pointee ".*"; a final ".*"
 // lists the rows the name expands into.
-// Exits with the number of commands that could not be carried out.
+// Exits with the number of commands that could not be carried out; --help
+// prints the usage and exits 0.
 #include "debugger/sld/debugger.h"
 
 #include "common/format.h"
@@ -90,12 +93,19 @@ class ToolHost : public SldSessionHost {
 public:
   void out_print(std::string_view text) override { err(std::string(text)); }
   bool ask_yes_no(std::string_view question) override {
-    err(std::string(question) + " (yes)\n");
-    return true;
+    err(std::string(question) + " (no)\n");
+    declined_ = true;
+    return false;
   }
+  // Whether a question was answered "no": the session did not start, as
+  // the answer said.
+  bool declined() const { return declined_; }
   void error_box(std::string_view text, std::string_view caption) override {
     err(caption.empty() ? std::string(text) + "\n" : std::string(caption) + ": " + std::string(text) + "\n");
   }
+
+private:
+  bool declined_ = false;
 };
 
 class SldRun {
@@ -110,7 +120,7 @@ public:
 
   bool start(const std::string& load_file) {
     if (!debugger_.sld_start_debugging(load_file)) {
-      err(format("sld-run: can't debug '%s'\n", load_file.c_str()));
+      if (!host_.declined()) err(format("sld-run: can't debug '%s'\n", load_file.c_str()));
       return false;
     }
     console_.attach(board_);
@@ -358,6 +368,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   uint64_t max_instructions = 20000000;
   size_t i = 0;
+  if (!args.empty() && args[0] == "--help") {
+    std::fputs(zun::sld::kUsage, stdout);
+    return 0;
+  }
   if (i + 1 < args.size() && args[i] == "--max") {
     char* end = nullptr;
     max_instructions = std::strtoull(args[i + 1].c_str(), &end, 10);
