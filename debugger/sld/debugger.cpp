@@ -505,7 +505,8 @@ void SldDebugger::step_out_assembler() {
 void SldDebugger::plant_entries(uint32_t pc, const DebugFunction& f, size_t reserved) {
   size_t wanted = reserved;
   for (const auto& m : model_.modules())
-    if (!is_runtime_module(*m)) wanted += m->functions.size() + m->points.size();
+    if (!is_runtime_module(*m))
+      wanted += m->functions.size() + (m->language == 'A' ? m->points.size() : 0);
   const bool all = wanted <= target_.target_free_breakpoints();
   std::set<uint32_t> called;
   if (!all)
