@@ -454,12 +454,14 @@ bool evaluate(Eval& ev, const char*& pos, Value& v) {
 
 }  // namespace
 
+// A register name ends where no symbol character follows: "x.y", "d.count"
+// and "s$" are symbols, which no register operand is ever followed by.
 int register_at(const char* p, int* length) {
   auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   char a = upper(p[0]);
   if (!is_letter(a)) return -1;
   char b = upper(p[1]);
-  if (!is_alnum_(p[1])) {
+  if (!is_symbol_char(p[1])) {
     *length = 1;
     switch (a) {
       case 'A': return RegA;
@@ -472,14 +474,14 @@ int register_at(const char* p, int* length) {
       default: return -1;
     }
   }
-  if (!is_alnum_(p[2])) {
+  if (!is_symbol_char(p[2])) {
     *length = 2;
     if (a == 'C' && b == 'C') return RegCC;
     if (a == 'D' && b == 'P') return RegDP;
     if (a == 'P' && b == 'C') return RegPC;
     return -1;
   }
-  if (a == 'P' && b == 'C' && upper(p[2]) == 'R' && !is_alnum_(p[3])) {
+  if (a == 'P' && b == 'C' && upper(p[2]) == 'R' && !is_symbol_char(p[3])) {
     *length = 3;
     return RegPCR;
   }
