@@ -185,8 +185,15 @@ const char* scan_token(Eval& ev, const char* p, Tok previous, Token& t) {
   else if (p[0] == '@') { radix = 8; digits = p + 1; }
   else if (is_digit(p[0])) { radix = 10; }
   if (radix != 0) {
-    if (digits != p)
+    if (digits != p) {
+      std::string prefix(p, digits);
       while (*digits == ' ' || *digits == '\t') ++digits;
+      // A prefix alone is no number: "lda #$" must not load 0.
+      if (!continues_token(*digits)) {
+        report_plain(ev, format("Digits expected after '%s'", prefix.c_str()));
+        return digits;
+      }
+    }
     t.kind = Tok::Number;
     return scan_digits(ev, digits, radix, t.value);
   }
