@@ -178,13 +178,14 @@ bool read_next_line(Assembly& as) {
   // line of the file: messages name that line. Behind a line that opened an
   // include file, the rest can only be the comment behind the file's name,
   // and the include's lines come next.
-  if (as.have_pending_tail && as.include_stack.size() == as.pending_depth) {
+  bool tail = as.have_pending_tail;
+  if (tail) {
     as.have_pending_tail = false;
-  } else {
-    as.have_pending_tail = false;
+    tail = as.include_stack.size() == as.pending_depth;
+  }
+  if (!tail) {
     if (!read_physical_line(as, as.pending_tail)) return false;
     as.pending_at = 0;
-    as.pending_depth = as.include_stack.size();
     ++as.line_in_file;
     ++as.running_line;
   }
@@ -197,6 +198,7 @@ bool read_next_line(Assembly& as) {
     warning(as, "Source line is to long");
     rest = MaxLineLength + 1;
     as.have_pending_tail = true;
+    as.pending_depth = as.include_stack.size();
   }
   as.line.text.assign(whole, as.pending_at, rest);
   as.pending_at += rest;
