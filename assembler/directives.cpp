@@ -15,8 +15,8 @@ namespace {
 
 enum Code : int {
   Use = 1, List = 2, ListCond = 3, NoList = 4, NoListCond = 5, Org = 6, Equ = 7, Set = 8,
-  End = 9, Fcb = 10, Fdb = 11, Fqb = 12, Rmb = 15, Rmw = 16, Fcc = 19, Fcs = 20, Entry = 21, Exit = 22,
-  Function = 23, File = 24, Export = 25, Xdef = 26, Import = 27, Xref = 28, SegmentDir = 30,
+  End = 9, Fcb = 10, Fdb = 11, Fqb = 12, Rmb = 15, Rmw = 16, Fcc = 19, Fcs = 20, Entry = 21,
+  Exit = 22, Function = 23, File = 24, Export = 25, Xdef = 26, Import = 27, Xref = 28, SegmentDir = 30,
   Bss = 31, Data = 32, Text = 33, Rodata = 35, Align = 38, OptionDir = 39, Err = 48, Reg = 49,
   SetDp = 50, Pag = 51, Spc = 52, Nam = 53, Sttl = 54, Rpt = 55,
 };

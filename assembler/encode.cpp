@@ -408,7 +408,8 @@ void encode_general(Assembly& as, const Mnemonic& m) {
         return;
       }
       emit_opcode(as, m.direct);
-      if (as.pass == 2 && (((op.expr.value >> 8) & 0xFF) != as.direct_page || !fits_field(op.expr.value, 2)))
+      if (as.pass == 2 &&
+          (((op.expr.value >> 8) & 0xFF) != as.direct_page || !fits_field(op.expr.value, 2)))
         warning(as, "8-bit direct-page offset truncated");
       emit_byte(as, static_cast<uint8_t>(op.expr.value));
       break;
