@@ -39,6 +39,7 @@ enum class CommandLine : unsigned char {
   Run,       // options and a source file: call run()
   Usage,     // no arguments: the usage text is in report.out, exit 0
   NoSource,  // options but no source file: exit 0 silently
+  Refused,   // an unknown option: its message is in report.out, exit 1
 };
 
 // Reads the arguments behind the program name. Messages about options go

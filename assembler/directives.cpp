@@ -15,8 +15,8 @@ namespace {
 
 enum Code : int {
   Use = 1, List = 2, ListCond = 3, NoList = 4, NoListCond = 5, Org = 6, Equ = 7, Set = 8,
-  End = 9, Fcb = 10, Fdb = 11, Fqb = 12, Rmb = 15, Rmw = 16, Fcc = 19, Entry = 21, Exit = 22,
-  Function = 23, File = 24, Export = 25, Xdef = 26, Import = 27, Xref = 28, SegmentDir = 30,
+  End = 9, Fcb = 10, Fdb = 11, Fqb = 12, Rmb = 15, Rmw = 16, Fcc = 19, Fcs = 20, Entry = 21,
+  Exit = 22, Function = 23, File = 24, Export = 25, Xdef = 26, Import = 27, Xref = 28, SegmentDir = 30,
   Bss = 31, Data = 32, Text = 33, Rodata = 35, Align = 38, OptionDir = 39, Err = 48, Reg = 49,
   SetDp = 50, Pag = 51, Spc = 52, Nam = 53, Sttl = 54, Rpt = 55,
 };
@@ -39,7 +39,7 @@ constexpr DirectiveEntry TscTable[] = {
     {"rpt", Rpt}, {nullptr, 0}};
 constexpr DirectiveEntry BaseTable[] = {
     {"org", Org}, {"equ", Equ}, {"rmb", Rmb}, {"rmw", Rmw}, {"fcb", Fcb}, {"fdb", Fdb},
-    {"fqb", Fqb}, {"fcs", Fcc}, {nullptr, 0}};
+    {"fqb", Fqb}, {"fcs", Fcs}, {nullptr, 0}};
 constexpr DirectiveEntry HashTable[] = {
     {"if", 41}, {"else", 42}, {"endif", 43}, {"elif", 44}, {"define", 46}, {"error", 48},
     {"ifdef", 45}, {"ifndef", 47}, {nullptr, 0}};
@@ -498,7 +498,8 @@ int lookup_pp_keyword(Assembly& as, const char*& pos) {
 
 bool directive_defines_label(int code) {
   switch (code) {
-    case Fcb: case Fdb: case Fqb: case Rmb: case Rmw: case Fcc: case Org: case Equ: case Set:
+    case Fcb: case Fdb: case Fqb: case Rmb: case Rmw: case Fcc: case Fcs: case Org: case Equ:
+    case Set:
       return true;
     default:
       return false;
@@ -549,6 +550,8 @@ void do_directive(Assembly& as, int code, const std::string& label) {
       if (as.tsc) motorola_fcc(as);
       else quoted_string(as);
       break;
+    // fcs is no TSC directive: its string keeps its escapes in either dialect.
+    case Fcs: as.line.byte_mode = true; quoted_string(as); break;
     case Entry:
       old_fashioned(as, "ENTRY", "FUNCTION");
       if (as.opt.debug) marker(as, Declare::Entry);

@@ -279,7 +279,27 @@ const Mnemonic* find_mnemonic(const Assembly& as, std::string_view word) {
   return it == as.mnemonics.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// Whether a number fits a field of `size` bytes as signed or as unsigned:
+// -128..255 for a byte, -32768..65535 for a word (shifted up to start at 0).
+bool fits_field(uint32_t value, int size) {
+  if (size == 1) return value + 128u <= 383u;
+  if (size == 2) return value + 32768u <= 98303u;
+  return true;
+}
+
+// A number that fits as signed or as unsigned is taken as written; the
+// linker checks the fields it relocates.
+[[gnu::noinline]] void check_truncation(Assembly& as, const ExprResult& e, int size) {
+  if (as.pass == 2 && !e.relocatable)
+    warning(as, size == 1 ? "8-bit value truncated" : "16-bit value truncated");
+}
+
+}  // namespace
+
 void emit_field(Assembly& as, const ExprResult& e, int size) {
+  if (!fits_field(e.value, size)) check_truncation(as, e, size);
   if (size == 1) emit_byte(as, static_cast<uint8_t>(e.value));
   else if (size == 2) emit_word(as, static_cast<uint16_t>(e.value));
   else emit_long(as, e.value);
@@ -388,7 +408,8 @@ void encode_general(Assembly& as, const Mnemonic& m) {
         return;
       }
       emit_opcode(as, m.direct);
-      if (as.pass == 2 && ((op.expr.value >> 8) & 0xFF) != as.direct_page)
+      if (as.pass == 2 &&
+          (((op.expr.value >> 8) & 0xFF) != as.direct_page || !fits_field(op.expr.value, 2)))
         warning(as, "8-bit direct-page offset truncated");
       emit_byte(as, static_cast<uint8_t>(op.expr.value));
       break;

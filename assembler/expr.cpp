@@ -4,6 +4,7 @@
 // depends on, so that differences of one segment cancel and anything else that
 // is not "constant plus one symbol" is refused.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "assembler/internal.h"
@@ -22,11 +23,18 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_alnum_(char c) { return is_letter(c) || is_digit(c) || c == '_'; }
 bool is_symbol_char(char c) { return is_alnum_(c) || c == '$' || c == '.'; }
 
-// Characters that could go on with a token: a number ends before anything else.
-bool continues_token(char c) {
-  return c == '"' || c == '#' || c == '$' || c == '\'' || is_digit(c) || c == '?' || c == '@' ||
-         is_letter(c) || c == '\\' || c == '_' || c == '`' || c == 0x7F;
-}
+// Characters that could go on with a token: a number ends before anything
+// else. Asked for every character of every number, hence the table.
+constexpr std::array<bool, 256> TokenChars = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c)
+    t[c] = c == '"' || c == '#' || c == '$' || c == '\'' || (c >= '0' && c <= '9') || c == '?' ||
+           c == '@' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '\\' || c == '_' ||
+           c == '`' || c == 0x7F;
+  return t;
+}();
+
+bool continues_token(char c) { return TokenChars[static_cast<unsigned char>(c)]; }
 
 bool is_multiplicative(Op op) { return op == Op::Mul || op == Op::Div || op == Op::Mod; }
 
@@ -185,10 +193,15 @@ const char* scan_token(Eval& ev, const char* p, Tok previous, Token& t) {
   else if (p[0] == '@') { radix = 8; digits = p + 1; }
   else if (is_digit(p[0])) { radix = 10; }
   if (radix != 0) {
+    const char* prefix_end = digits;
     if (digits != p)
       while (*digits == ' ' || *digits == '\t') ++digits;
     t.kind = Tok::Number;
-    return scan_digits(ev, digits, radix, t.value);
+    const char* end = scan_digits(ev, digits, radix, t.value);
+    // A prefix alone is no number: "lda #$" must not load 0.
+    if (end == digits && prefix_end != p)
+      report_plain(ev, format("Digits expected after '%s'", std::string(p, prefix_end).c_str()));
+    return end;
   }
   if (is_letter(p[0]) || p[0] == '_') {
     const char* q = p + 1;
@@ -454,12 +467,14 @@ bool evaluate(Eval& ev, const char*& pos, Value& v) {
 
 }  // namespace
 
+// A register name ends where no symbol character follows: "x.y", "d.count"
+// and "s$" are symbols, which no register operand is ever followed by.
 int register_at(const char* p, int* length) {
   auto upper = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
   char a = upper(p[0]);
   if (!is_letter(a)) return -1;
   char b = upper(p[1]);
-  if (!is_alnum_(p[1])) {
+  if (!is_symbol_char(p[1])) {
     *length = 1;
     switch (a) {
       case 'A': return RegA;
@@ -472,14 +487,14 @@ int register_at(const char* p, int* length) {
       default: return -1;
     }
   }
-  if (!is_alnum_(p[2])) {
+  if (!is_symbol_char(p[2])) {
     *length = 2;
     if (a == 'C' && b == 'C') return RegCC;
     if (a == 'D' && b == 'P') return RegDP;
     if (a == 'P' && b == 'C') return RegPC;
     return -1;
   }
-  if (a == 'P' && b == 'C' && upper(p[2]) == 'R' && !is_alnum_(p[3])) {
+  if (a == 'P' && b == 'C' && upper(p[2]) == 'R' && !is_symbol_char(p[3])) {
     *length = 3;
     return RegPCR;
   }

@@ -205,10 +205,12 @@ struct Assembly {
   std::string current_module;
   int line_in_file = 0;
   int running_line = 0;
+  int lines_read = 0;          // lines handed to the line driver, parts of over-long lines too
   bool end_seen = false;
   std::string pending_tail;    // the physical line being read, its next part at pending_at
   size_t pending_at = 0;
   bool have_pending_tail = false;  // a part of an over-long line is still to come
+  size_t pending_depth = 0;        // files open when that line was read
   std::string read_fault;      // why the line could not be read whole; reported at it
   std::vector<std::string> opened_paths;  // every source file of pass 1, as opened
 

@@ -1,6 +1,6 @@
 // Command line of hasm09: the usage text and the options, read from the first
-// argument on up to the source file. Unknown options are reported on standard
-// output and skipped, as the workbench's output window expects.
+// argument on up to the source file. Messages about options go to standard
+// output, as the workbench's output window expects.
 #include <cstring>
 
 #include "assembler/internal.h"
@@ -72,11 +72,19 @@ void set_value(char which, const std::string& value, Options& options) {
   }
 }
 
-// '-o"file"', '-d"dir"', '-r"name"': the value between the quotes.
-bool quoted_attached(const std::string& arg, std::string& value) {
-  if (arg.size() < 3 || arg[2] != '"') return false;
-  read_quoted(value, arg.c_str() + 2);
-  return true;
+bool takes_value(const std::string& name) {
+  return name == "d" || name == "o" || name == "A" || name == "r" || name == "D" || name == "I";
+}
+
+// A value joined to its option letter: '-ofile.o09' as a shell passes
+// '-o"file.o09"', or with the quotes still there when no shell took them.
+void attached_value(char letter, const std::string& text, Options& options) {
+  std::string value = text;
+  if (!text.empty() && text[0] == '"') {
+    value.clear();
+    read_quoted(value, text.c_str());
+  }
+  set_value(letter, letter == 'd' && text[0] == '"' ? '"' + value + '"' : value, options);
 }
 
 }  // namespace
@@ -87,11 +95,16 @@ CommandLine parse_command_line(const std::vector<std::string>& args, Options& op
     report.out += usage_text();
     return CommandLine::Usage;
   }
+  // An option the assembler does not know may have been meant to change what
+  // it writes or where: nothing is assembled, and the run fails.
+  bool unknown = false;
+  CommandLine what = CommandLine::NoSource;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.empty() || arg[0] != '-') {
       options.source = arg;
-      return CommandLine::Run;
+      what = CommandLine::Run;
+      break;
     }
     std::string name = arg.substr(1);
     if (name == "L") { options.listing = true; continue; }
@@ -99,7 +112,7 @@ CommandLine parse_command_line(const std::vector<std::string>& args, Options& op
     if (name == "g") { options.debug = true; continue; }
     if (name == "w") { options.warnings = true; continue; }
     if (name == "e") { options.externals = true; continue; }
-    if (name == "d" || name == "o" || name == "A" || name == "r" || name == "D" || name == "I") {
+    if (takes_value(name)) {
       if (i + 1 >= args.size()) {
         report.out += format("%s: Option '-%s' needs a value and is ignored.\n", ProgramName,
                              name.c_str());
@@ -108,7 +121,6 @@ CommandLine parse_command_line(const std::vector<std::string>& args, Options& op
       set_value(name[0], args[++i], options);
       continue;
     }
-    std::string value;
     char letter = name.empty() ? '\0' : name[0];
     if (letter == 'C') {
       if (name.size() > 1) {
@@ -119,15 +131,17 @@ CommandLine parse_command_line(const std::vector<std::string>& args, Options& op
         report.out += format("%s: Option '-%s' needs a value and is ignored.\n", ProgramName,
                              name.c_str());
       }
-    } else if ((letter == 'o' || letter == 'd' || letter == 'r') && quoted_attached(arg, value)) {
-      set_value(letter, letter == 'd' ? '"' + value + '"' : value, options);
-    } else if ((letter == 'D' || letter == 'I') && name.size() > 1) {
-      set_value(letter, name.substr(1), options);
+    } else if (letter != '\0' && takes_value(std::string(1, letter))) {
+      attached_value(letter, name.substr(1), options);
     } else {
-      report.out += format("%s: Unknown option '%s' is ignored.\n", ProgramName, name.c_str());
+      report.out += format("%s: Unknown option '%s', nothing is assembled.\n", ProgramName,
+                           name.c_str());
+      unknown = true;
     }
   }
-  return CommandLine::NoSource;
+  if (!unknown) return what;
+  report.exit_code = 1;
+  return CommandLine::Refused;
 }
 
 }  // namespace zun::hasm

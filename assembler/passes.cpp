@@ -166,7 +166,7 @@ void run_pass(Assembly& as) {
     Segment* seg = as.current;
     uint32_t start = as.pc;
     assemble_line(as);
-    size_t index = static_cast<size_t>(as.running_line);
+    size_t index = static_cast<size_t>(as.lines_read);
     if (as.pass == 1) {
       if (as.line_advance.size() <= index) as.line_advance.resize(index + 1, 0);
       as.line_advance[index] = as.current == seg ? as.pc - start : 0;
@@ -225,6 +225,7 @@ void between_passes(Assembly& as) {
   as.pc = 0;
   as.line_in_file = 0;
   as.running_line = 0;
+  as.lines_read = 0;
   as.errors = 0;
   as.warnings = 0;
   as.phase_error_reported = false;

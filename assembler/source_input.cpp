@@ -14,9 +14,10 @@ namespace zun::hasm {
 
 namespace {
 
-// Nesting beyond this can only be a cycle the lexical path check missed
-// (e.g. through a link to a parent directory).
-constexpr size_t MaxIncludeDepth = 64;
+// Included files open at once, the main source not counted. Deeper nesting
+// is most likely a cycle the path check missed (through a link to a parent
+// directory, say), and each level holds a file open.
+constexpr size_t MaxIncludeDepth = 63;
 
 struct Found {
   FILE* file = nullptr;
@@ -93,12 +94,17 @@ bool open_source(Assembly& as, const std::string& given) {
   }
   std::string canonical = path_canonicalize(f.path);
   for (const IncludeEntry& e : as.include_stack) {
-    if (equal_nocase(path_canonicalize(e.path), canonical) ||
-        as.include_stack.size() >= MaxIncludeDepth) {
+    if (equal_nocase(path_canonicalize(e.path), canonical)) {
       fclose(f.file);
       warning(as, "Recursion in file stack, file ignored");
       return true;
     }
+  }
+  if (as.include_stack.size() > MaxIncludeDepth) {
+    fclose(f.file);
+    as.open_refusal = format("Include files nested deeper than %zu, '%s' is not included",
+                             MaxIncludeDepth, given.c_str());
+    return false;
   }
   if (!as.include_stack.empty()) as.include_stack.back().stopped_line = as.line_in_file;
   as.line_in_file = 0;
@@ -167,23 +173,32 @@ bool read_next_line(Assembly& as) {
     return false;
   }
   // The physical line is kept whole and its parts are taken from an offset,
-  // so a long line costs time in proportion to its length.
-  if (as.have_pending_tail) {
+  // so a long line costs time in proportion to its length. The rest of an
+  // over-long line is read as a line of its own, but it stands on the same
+  // line of the file: messages name that line. Behind a line that opened an
+  // include file, the rest can only be the comment behind the file's name,
+  // and the include's lines come next.
+  bool tail = as.have_pending_tail;
+  if (tail) {
     as.have_pending_tail = false;
-  } else {
+    tail = as.include_stack.size() == as.pending_depth;
+  }
+  if (!tail) {
     if (!read_physical_line(as, as.pending_tail)) return false;
     as.pending_at = 0;
+    ++as.line_in_file;
+    ++as.running_line;
   }
+  ++as.lines_read;
   const std::string& whole = as.pending_tail;
   size_t rest = whole.size() - as.pending_at;
-  ++as.line_in_file;
-  ++as.running_line;
   if (rest > MaxLineLength) {
     // The line buffer has always held 4094 characters: the rest is a line of
     // its own, and the user is told.
     warning(as, "Source line is to long");
     rest = MaxLineLength + 1;
     as.have_pending_tail = true;
+    as.pending_depth = as.include_stack.size();
   }
   as.line.text.assign(whole, as.pending_at, rest);
   as.pending_at += rest;

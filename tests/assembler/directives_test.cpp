@@ -2,6 +2,8 @@
 // constants, dialect switches, segments, imports and END.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "asm_support.h"
 
 namespace zun::hasm::test {
@@ -160,6 +162,23 @@ TEST(Hasm09Directives, EndStopsThePassEvenInsideAnInclude) {
             "\"t.s09\" (2): warning: start symbol 'nowhere' is defined\n");
 }
 
+TEST(Hasm09Directives, IncludeChainsDeeperThan63FilesAreAnError) {
+  // i1.s09 includes i2.s09, and so on: 63 included files are taken, the
+  // 64th is refused with its own message, also without -w.
+  std::map<std::string, std::string> files;
+  for (int i = 1; i <= 64; ++i)
+    files["i" + std::to_string(i) + ".s09"] = " fcb " + std::to_string(i) + "\n use i" + std::to_string(i + 1) + ".s09\n";
+  AsmRun r = assemble(" use i1.s09\n", {}, files);
+  EXPECT_EQ(r.err, "\"i63.s09\" (2): error: Include files nested deeper than 63, 'i64.s09' is not included\n");
+  EXPECT_EQ(r.rc, 1);
+  EXPECT_EQ(text_of(r).size(), 63u);
+  // A file that includes itself at depth keeps its warning.
+  files["i63.s09"] = " use i63.s09\n";
+  r = assemble(" use i1.s09\n", {"-w"}, files);
+  EXPECT_EQ(r.err, "\"i63.s09\" (1): warning: Recursion in file stack, file ignored\n");
+  EXPECT_EQ(r.rc, 0);
+}
+
 TEST(Hasm09Directives, Preprocessor) {
   EXPECT_EQ(first_error("#error stop\n"), "\"t.s09\" (1): error: Message Directive\n");
   EXPECT_EQ(first_error("#endif\n"), "\"t.s09\" (1): error: #endif with no #if\n");
@@ -190,6 +209,10 @@ TEST(Hasm09Directives, OverlongLineIsSplitWithAWarning) {
   AsmRun r = assemble(line + std::string(5000, ' ') + "nop\n", {"-w"});
   EXPECT_NE(r.err.find("warning: Source line is to long"), std::string::npos) << r.err;
   EXPECT_EQ(text_of(r), hex_bytes("01 12"));
+  // The rest of a long line that includes a file is the comment behind its
+  // name: the included lines keep their numbers, and so do the lines behind.
+  r = assemble(" use inc.s09" + std::string(5000, ' ') + "frob\n frob\n", {}, {{"inc.s09", " nop\n frob\n"}});
+  EXPECT_EQ(r.err, "\"inc.s09\" (2): error: Illegal mnemonic\n\"t.s09\" (2): error: Illegal mnemonic\n");
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST(HelpMessages, EveryMessageOfTheToolsIsOnTheMessagesPage) {
         "assembler/object_writer.cpp", "assembler/passes.cpp", "assembler/preproc.cpp", "assembler/source_input.cpp",
         "assembler/symtab.cpp", "assembler/debug_info.cpp", "assembler/options.cpp"},
        {"error(as, ", "warning(as, ", "warning_at(as, ", "open_level(as, ", "report(ev, ", "report_plain(ev, ",
-        "syntax_error(as, ", "report.out += ", "read_fault = format(", "refused = format(", "FatalStop{",
+        "syntax_error(as, ", "report.out += ", "read_fault = format(", "refused = format(", "open_refusal = format(", "FatalStop{",
         "Messages[] = {",
         "old_fashioned(as, "},
        "%s: "},

@@ -110,6 +110,20 @@ TEST_F(ChainTest, BuildsRunsAndRemakesOnlyWhatChanged) {
   EXPECT_TRUE(temporaries().empty());
 }
 
+TEST_F(ChainTest, ZmakeRefusesAProjectFileCutInsideTheConfigurationItBuilds) {
+  ASSERT_FALSE(build().failed()) << out;
+  // The file lost its last lines, the end of the Debug section among them.
+  std::string whole = slurp("demo.m09");
+  put("demo.m09", whole.substr(0, whole.find("\"debug\\_startup.o09\":")));
+  touch_later("main.c", 10);
+  EXPECT_EQ(run_staged("zmake -fdemo.m09 -c Debug"), 1);
+  EXPECT_EQ(out, "\nERROR: 'demo.m09' ends inside its 'Debug' section\n'debug/demo.s19' - 1 error(s)\n");
+  EXPECT_TRUE(exists("debug/demo.s19"));
+
+  EXPECT_EQ(run_staged("zmake --help"), 0);
+  EXPECT_EQ(out.rfind("usage: zmake [-fMAKEFILE]... [-c CONFIG] ", 0), 0u) << out;
+}
+
 TEST_F(ChainTest, StopKillsTheRunningTool) {
   put("m.mk", "all:\n\tsleep 20\n\tnever\n");
   std::atomic<bool> done{false};

@@ -65,6 +65,36 @@ TEST_F(MakeTest, BangDirectivesActInSkippedBlocksDotDirectivesDoNot) {
   EXPECT_EQ(out, "'last' - 0 Error(s)\n");
 }
 
+TEST_F(MakeTest, AFileCutInsideTheBlockBeingBuiltMakesNothing) {
+  // The block of Debug lost its end, and with it whatever stood there: the
+  // run stops before anything is made, never "up to date".
+  const std::string head =
+      "!IFCONF\tDebug\n"
+      "app: a.o b.o\n"
+      "\tlink app\n"
+      "a.o: a.c\n"
+      "\tcc a.c\n";
+  put("m.mk", head);
+  files.times = {{"app", 300}, {"a.o", 200}, {"a.c", 100}, {"b.o", 200}, {"b.c", 250}};
+  MakeResult r = run_make({"-fm.mk", "-c", "Debug"});
+  EXPECT_EQ(lines_of(runner), Lines{});
+  EXPECT_EQ(out, "\nERROR: 'm.mk' ends inside its 'Debug' section\n'app' - 1 error(s)\n");
+  EXPECT_TRUE(r.failed());
+  EXPECT_FALSE(r.up_to_date);
+  // Cut inside a block of another configuration, or read without one, the
+  // block being built is whole.
+  put("m.mk", head + "\tcc b.c\n!EICONF\tDebug\n!IFCONF\tFinal\nX=1\n");
+  r = run_make({"-fm.mk", "-c", "Debug"});
+  EXPECT_EQ(out, "EOF within active config\n'app' is up to date\n");
+  put("m.mk", head);
+  r = run_make({"-fm.mk"});
+  EXPECT_EQ(out, "'app' is up to date\n");
+  put("m.mk", head + "b.o: b.c\n\tcc b.c\n!EICONF\tDebug\n");
+  r = run_make({"-fm.mk", "-c", "Debug"});
+  EXPECT_EQ(lines_of(runner), (Lines{"cc b.c", "link app"}));
+  EXPECT_FALSE(r.failed());
+}
+
 TEST_F(MakeTest, MacrosContinuationsAndDependencyWords) {
   put("m.mk",
       "OBJ= \\\n"

@@ -57,6 +57,7 @@ struct Make {
   char switch_char = '\\';
   bool first_target_pending = true;
   bool skipping = false;
+  std::string kept_block;  // the selected configuration's block, until its EICONF
 
   int errors = 0;
   bool abort = false;

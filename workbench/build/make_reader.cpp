@@ -148,9 +148,11 @@ void directive(Make& mk, std::string name, const std::string& arg) {
   std::erase_if(name, space_or_tab);
   if (equal_nocase(name, "EICONF")) {
     mk.skipping = false;
+    mk.kept_block.clear();
   } else if (equal_nocase(name, "IFCONF")) {
     // Without a configuration every block is kept.
     if (mk.config_selected && !equal_nocase(arg, mk.config)) mk.skipping = true;
+    else if (mk.config_selected) mk.kept_block = arg;
   } else if (equal_nocase(name, "SUFFIXES")) {
     if (arg.empty()) mk.suffixes.clear();
     for (const std::string& word : split_words(arg)) add_suffix(mk, word);
@@ -391,8 +393,13 @@ bool read_makefile(Make& mk, const std::string& name) {
   }
   if (mk.skipping) {
     mk.error("EOF within active config");
-    mk.skipping = false;
+  } else if (!mk.kept_block.empty()) {
+    // The file was cut inside the block being built: what it lost cannot be
+    // told, so nothing of it is made (and nothing is "up to date").
+    mk.fatal(format("'%s' ends inside its '%s' section", name.c_str(), mk.kept_block.c_str()));
   }
+  mk.skipping = false;
+  mk.kept_block.clear();
   return true;
 }
 
