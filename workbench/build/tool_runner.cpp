@@ -82,7 +82,11 @@ int ToolRunner::runProcess(const QString& commandLine) {
   return run(*tc, output_);
 }
 
-int ToolRunner::run(const ToolCommand& command, const Sink& output) {
+int ToolRunner::run(const ToolCommand& command, const Sink& sink) {
+  const Sink output = [this, &sink](std::string_view text) {
+    if (sink) sink(text);
+    if (watch) watch(text);
+  };
   const std::string failed = failed_to_start;
   if (running_) {
     output(failed + "another program is still running\n");

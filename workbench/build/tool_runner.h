@@ -60,7 +60,7 @@ class ToolRunner : public QObject, public ProcessRunner {
                const std::string& caption) override;
 
  private:
-  int run(const ToolCommand& command, const Sink& output);
+  int run(const ToolCommand& command, const Sink& sink);
   Sink output_;
   Status status_;
   bool running_ = false;
