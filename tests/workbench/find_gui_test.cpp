@@ -172,11 +172,14 @@ TEST_F(FindTest, WbStopSearchEndsTheSearchAndTheMenusFollow) {
     frame->updateMenus();
     find_greyed = !frame->action(cmd::find_in_files)->isEnabled();
     stop_enabled = frame->action(cmd::stop_search)->isEnabled();
+    frame->close();  // said, and refused while the search runs
     frame->action(cmd::stop_search)->trigger();
   });
   frame->dispatch(cmd::find_in_files);
   EXPECT_TRUE(find_greyed);
   EXPECT_TRUE(stop_enabled);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(dialogs->warnings, std::vector<QString>{"A search is running: Edit > Stop search ends it"});
   std::vector<std::string> lines = output_lines(*frame);
   EXPECT_EQ(lines.back(), "Search cancelled");
   EXPECT_LT(lines.size(), 30u);

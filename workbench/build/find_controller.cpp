@@ -31,6 +31,7 @@ FindInFilesController::FindInFilesController(FrameWindow* frame) : QObject(frame
 bool FindInFilesController::eventFilter(QObject* watched, QEvent* event) {
   if (search_ && watched == frame_ && event->type() == QEvent::Close) {
     event->ignore();
+    frame_->dialogs().warning(QStringLiteral("A search is running: Edit > Stop search ends it"));
     return true;
   }
   return QObject::eventFilter(watched, event);

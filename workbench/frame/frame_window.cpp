@@ -371,9 +371,12 @@ void FrameWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
+// A running build works in the project's folder with its files; it ends
+// before the workbench does, and the user hears why nothing closed.
 void FrameWindow::closeEvent(QCloseEvent* event) {
   if (runner_->running()) {
     event->ignore();
+    dialogs_->warning(QStringLiteral("A build is running: exit when it has ended"));
     return;
   }
   closeAll();
