@@ -140,6 +140,7 @@ void SldController::createWindows() {
   WatchEnv wenv;
   wenv.running = [this] { return debugger_ && debugger_->target().target_is_running(); };
   wenv.session_open = [this] { return sessionOpen(); };
+  wenv.written = [this] { boardWritten(); };
   autos_ = new WatchWindow(debugger_->watches(), true, wenv, frame_->fonts().tree);
   globals_ = new WatchWindow(debugger_->watches(), false, wenv, frame_->fonts().tree);
   const std::pair<WatchWindow*, QPoint> watches[] = {{autos_, QPoint(50, 120)}, {globals_, QPoint(40, 100)}};
@@ -192,6 +193,21 @@ void SldController::sessionClosing() {
   ending_ = false;
   if (show_project_manager) show_project_manager();
   QTimer::singleShot(0, frame_, [f = frame_] { f->updateMenus(); });
+}
+
+// Every window shows the board as it is: a value written from a watch
+// shows in the simulator's panels and the other watches at once, and a
+// byte or register changed in the simulator window in the debugger's
+// windows, the PC's line included.
+void SldController::boardWritten() {
+  if (!sessionOpen() || debugger_->target().target_is_running()) return;
+  if (sim::SimulatorWindow* w = sim_->window()) w->refreshPanels();
+  debugger_->sld_refresh();
+}
+
+void SldController::board_changed() {
+  if (!sessionOpen() || debugger_->target().target_is_running()) return;
+  debugger_->sld_on_stop();
 }
 
 void SldController::simulator_closing() {
