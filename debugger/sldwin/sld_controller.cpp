@@ -108,6 +108,9 @@ void SldController::startDebugging() {
   // The keys go to the debugger; the program's console, opened with the
   // simulator before, stays in front of it, readable as the program writes.
   sim_->devices().raiseTerminals();
+  // What the start said (another folder's sources, the debug information
+  // read) stays readable over the session's windows.
+  frame_->showOutputInFront();
   frame_->updateMenus();
   debugger_->watches().watch_restore();
   debugger_->sld_refresh();

@@ -77,6 +77,9 @@ ProjectController::ProjectController(FrameWindow* frame)
     return p.open ? qs(path_join(p.dir(), p.target_file(p.active()))) : QString();
   });
   frame_->installEventFilter(this);
+  connect(frame_, &FrameWindow::outputPlaced, manager_, [m = manager_] {
+    if (m->atItsPlace()) m->place();
+  });
   // A tool window stays above its frame only when the frame is up first.
   if (frame_->isVisible()) {
     manager_placed_ = true;
