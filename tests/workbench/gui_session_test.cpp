@@ -309,8 +309,9 @@ double outputLastLinesShown(FrameWindow& frame, QWidget* floating, std::string& 
   const auto at = std::find(stack.begin(), stack.end(), out);
   if (at == stack.end() || !out->isVisible()) return 0;
   QWidget* text = frame.output()->viewport();
-  const int rows = 2 * frame.fonts().row_height;
-  const QRect last(text->mapTo(area->viewport(), QPoint(0, text->height() - rows)), QSize(text->width(), rows));
+  const QRect lines = frame.output()->lastLinesRect(2);
+  const QRect last(text->mapTo(area->viewport(), lines.topLeft()), lines.size());
+  if (last.isEmpty()) return 0;
   QRegion shown = QRegion(last).intersected(area->viewport()->rect());
   for (auto above = at + 1; above != stack.end(); ++above)
     if ((*above)->isVisible()) {
@@ -351,7 +352,8 @@ TEST_F(DebugSessionTest, TheOutputsMessagesAreReadableAtEveryScreenSize) {
     // The editor maximised, the manager beside it: a search's closing count.
     frame().editors()->editors().front()->parentWidget()->showMaximized();
     frame().dispatch(cmd::output_window);
-    frame().outPrint("Search finished, 3 occurance(s) found\n");
+    for (int i = 1; i <= 20; ++i) frame().outPrint("\"main.c\" (" + std::to_string(i) + ") demo\n");
+    frame().outPrint("Search finished, 20 occurance(s) found\n");
     QApplication::processEvents();
     above.clear();
     EXPECT_EQ(outputLastLinesShown(frame(), manager(), above), 1.0) << above;

@@ -265,16 +265,6 @@ void FrameWindow::outPrint(std::string_view text) {
   if (!text.empty()) showOutputInFront();
 }
 
-QRect FrameWindow::outputLastLines() const {
-  QMdiSubWindow* out = outputSub();
-  if (!out || !out->isVisible() || out->isMinimized()) return {};
-  const QWidget* text = output_->viewport();
-  const int rows = 2 * fonts_.row_height;
-  const QPoint top = text->mapTo(this, QPoint(0, std::max(0, text->height() - rows)));
-  const QPoint bottom = out->mapTo(this, QPoint(out->width(), out->height()));
-  return QRect(top, bottom).intersected(QRect(mdi_->viewport()->mapTo(this, QPoint(0, 0)), mdi_->viewport()->size()));
-}
-
 QMdiSubWindow* FrameWindow::outputSub() const {
   return output_ ? qobject_cast<QMdiSubWindow*>(output_->parentWidget()) : nullptr;
 }

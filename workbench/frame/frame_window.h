@@ -102,9 +102,6 @@ class FrameWindow : public QMainWindow {
   // The output window comes to the front, the active window staying as it
   // is (a message printed brings it there too).
   void showOutputInFront();
-  // Where the output window's last two lines are, in the frame's
-  // coordinates; empty while it is not shown.
-  QRect outputLastLines() const;
   void outOpenClear();
   void setStatus(const QString& text);
   int runTool(const QString& program, const QString& args, const QString& statusText);

@@ -116,20 +116,15 @@ void ProjectManagerWindow::showBeside() {
   frame_->updateMenus();
 }
 
-// Its place keeps the output window's lines and the status bar clear, the
-// last lines of an output window that fills the area (maximised) too. The
+// Its place keeps the output window's lines and the status bar clear. The
 // window system tells the height of its title bar once it is shown; until
 // then a title bar of the style's height is allowed for.
 void ProjectManagerWindow::place() {
   const QWidget* viewport = frame_->mdiArea()->viewport();
   const QPoint area = viewport->mapTo(frame_, QPoint(0, 0));
   const int title = std::max(frameGeometry().height() - height(), style()->pixelMetric(QStyle::PM_TitleBarHeight));
-  WindowRect r = manager_place({area.x(), area.y(), viewport->width(), viewport->height()}, width(),
-                               placed_height_ + title, 150 + title);
-  const QRect last = frame_->outputLastLines();
-  if (last.intersects(QRect(r.x, r.y, frameGeometry().width(), r.height)) && last.top() > r.y)
-    r = manager_place({area.x(), area.y(), viewport->width(), last.top() - area.y()}, width(),
-                      placed_height_ + title, 150 + title);
+  const WindowRect r = manager_place({area.x(), area.y(), viewport->width(), viewport->height()}, width(),
+                                     placed_height_ + title, 150 + title);
   move(frame_->geometry().topLeft() + QPoint(r.x, r.y));
   resize(width(), r.height - title);
   placed_ = geometry();
