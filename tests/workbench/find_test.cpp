@@ -40,7 +40,8 @@ struct FakeGrep {
               auto it = results.find(fs::path(c.args.back()).filename().string());
               const int n = it == results.end() ? 1 : it->second;
               std::string text = n == 255 ? "fgrep: can't open \"" + c.args.back() + "\": no\n" : "";
-              for (int i = 1; i <= n && n != 255; ++i) text += "\"" + c.args.back() + "\" (" + std::to_string(i) + ") x\n";
+              for (int i = 1; i <= n && n != 255; ++i)
+                text += "\"" + c.args.back() + "\" (" + std::to_string(i) + ") x\n";
               // In pieces, as a pipe gives it.
               for (size_t at = 0; at < text.size(); at += 5) out(std::string_view(text).substr(at, 5));
               return std::min(n, 254);
@@ -132,9 +133,9 @@ TEST(FindWalk, FoldersPatternsAndCount) {
   EXPECT_EQ(g.files(d), (std::vector<std::string>{"b.c", "A.H", "sub/c.s09"}));
   EXPECT_EQ(search.occurrences(), 6);
   const std::string b = "\"" + (d / "b.c").string() + "\" (";
-  EXPECT_EQ(g.printed, "Searching for 'main'\n" + b + "1) x\n" + b + "2) x\n" + b + "3) x\n\"" +
-                           (d / "A.H").string() + "\" (1) x\n\"" + (d / "sub/c.s09").string() + "\" (1) x\n\"" + (d / "sub/c.s09").string() +
-                           "\" (2) x\nSearch finished, 6 occurance(s) found\n");
+  const std::string h = "\"" + (d / "A.H").string() + "\" (", c = "\"" + (d / "sub/c.s09").string() + "\" (";
+  EXPECT_EQ(g.printed, "Searching for 'main'\n" + b + "1) x\n" + b + "2) x\n" + b + "3) x\n" + h + "1) x\n" + c +
+                           "1) x\n" + c + "2) x\nSearch finished, 6 occurance(s) found\n");
 
   // The count is the lines shown, past what an exit code can tell.
   g = FakeGrep();

@@ -316,12 +316,12 @@ double outputLastLinesShown(FrameWindow& frame, QWidget* floating, std::string& 
   for (auto above = at + 1; above != stack.end(); ++above)
     if ((*above)->isVisible()) {
       shown -= (*above)->geometry();
-      const QRect g = (*above)->geometry();
-      report += (*above)->windowTitle().toStdString() + QString(" (%1,%2 %3x%4) ").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()).toStdString();
+      report += (*above)->windowTitle().toStdString() + " ";
     }
-  report += QString("output (%1,%2 %3x%4) area %5x%6 ").arg(out->x()).arg(out->y()).arg(out->width()).arg(out->height()).arg(area->viewport()->width()).arg(area->viewport()->height()).toStdString();
-  if (floating && floating->isVisible())
-    shown -= QRect(area->viewport()->mapFromGlobal(floating->frameGeometry().topLeft()), floating->frameGeometry().size());
+  if (floating && floating->isVisible()) {
+    const QRect over = floating->frameGeometry();
+    shown -= QRect(area->viewport()->mapFromGlobal(over.topLeft()), over.size());
+  }
   double seen = 0;
   for (const QRect& r : shown) seen += double(r.width()) * r.height();
   return seen / (double(last.width()) * last.height());

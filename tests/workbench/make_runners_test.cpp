@@ -172,7 +172,8 @@ TEST_F(RunnerTest, LinkPassesItsTextAsWritten) {
   // for any other status, the status is the result.
   for (auto [lines, status, result] : {std::tuple{300, 255, 300}, {200, 200, 200}, {300, 1, 1}, {2, 255, 255}}) {
     runner.act = [&, lines = lines, status = status](const FakeRunner::Call&) {
-      for (int i = 0; i < lines; ++i) runner.watch(i % 2 ? "Error: undefined symbol 'x'\n" : "Fatal Error: a\nWarning: b\n");
+      for (int i = 0; i < lines; ++i)
+        runner.watch(i % 2 ? "Error: undefined symbol 'x'\n" : "Fatal Error: a\nWarning: b\n");
       return status;
     };
     EXPECT_EQ(run_link(ctx, "a.o09"), result) << lines << " " << status;

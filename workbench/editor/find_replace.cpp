@@ -277,11 +277,13 @@ void FindDialog::replace_all() {
   send(e, S::SCI_ENDUNDOACTION);
   // The lines of the changed span lost their markers to its first line.
   if (!marks.empty()) {
-    const long last_line = send(e, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from + static_cast<long>(middle.size())));
-    for (long line = first_line; line <= last_line; ++line)
-      send(e, S::SCI_MARKERDELETE, static_cast<unsigned long>(line), -1L);
-    for (const auto& [at, set] : marks)
-      send(e, S::SCI_MARKERADDSET, static_cast<unsigned long>(send(e, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(at))), set);
+    auto line_of = [e](long position) {
+      return static_cast<unsigned long>(send(e, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+    };
+    const unsigned long last_line = line_of(from + static_cast<long>(middle.size()));
+    for (auto line = static_cast<unsigned long>(first_line); line <= last_line; ++line)
+      send(e, S::SCI_MARKERDELETE, line, -1L);
+    for (const auto& [at, set] : marks) send(e, S::SCI_MARKERADDSET, line_of(at), set);
   }
   send(e, S::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
   send(e, S::SCI_SETANCHOR, static_cast<unsigned long>(anchor));

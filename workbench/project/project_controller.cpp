@@ -439,7 +439,8 @@ void ProjectController::keepOutputClear() {
   if (managerShown() && out->isVisible()) {
     const QRect text(out->mapToGlobal(QPoint(0, 0)), out->size());
     const QRect over = manager_->frameGeometry().intersected(text);
-    if (!over.isEmpty() && over.left() - text.left() < text.width() / 4 && over.right() - text.left() < text.width() / 2)
+    const bool at_left = over.left() - text.left() < text.width() / 4;
+    if (!over.isEmpty() && at_left && over.right() - text.left() < text.width() / 2)
       clearance = over.right() + 1 - text.left() + 4;
   }
   out->setLeftClearance(clearance);
