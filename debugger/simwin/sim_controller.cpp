@@ -176,10 +176,7 @@ void SimulatorController::editConfiguration() {
   useFrameDirectories();
   TargetSetupDialog dialog(sim, frame_);
   run_dialog(sim.env, dialog);
-  if (window()) {
-    sim.engine.setup_done();
-    window_->refreshPanels();
-  }
+  if (window()) window_->refreshPanels();
   devices_->sync();
 }
 

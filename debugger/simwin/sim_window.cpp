@@ -385,6 +385,7 @@ void SimulatorWindow::cellEdited(int cell) {
   edit->setText(QString::fromStdString(shown));
   filling_ = false;
   refreshPanels();
+  if (client_) client_->board_changed();
 }
 
 void SimulatorWindow::applyRegisters() {
@@ -392,6 +393,7 @@ void SimulatorWindow::applyRegisters() {
     if (registers_[i]) register_field_apply(sim_.engine.cpu, i, registers_[i]->text().toStdString());
   refreshPanels();
   button(ID_APPLY)->setEnabled(false);
+  if (client_) client_->board_changed();
 }
 
 void SimulatorWindow::moveCellFocus(int id) {
@@ -471,10 +473,11 @@ void SimulatorWindow::loadNew() {
   runEngine(SIM_LOAD);
 }
 
+// OK resets the board as Reset CPU does; the memory, the program's
+// variables with it, stays as it is (Reload loads the program again).
 void SimulatorWindow::setupDialog() {
   TargetSetupDialog dialog(sim_, this);
   run_dialog(sim_.env, dialog);
-  sim_.engine.setup_done();
   refreshPanels();
 }
 

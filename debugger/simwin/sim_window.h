@@ -62,6 +62,9 @@ class SimulatorClient {
  public:
   virtual ~SimulatorClient() = default;
   virtual void on_stop() {}
+  // The user changed memory or registers in the window while the board
+  // stood still.
+  virtual void board_changed() {}
   virtual void simulator_closing() = 0;
 };
 

@@ -108,6 +108,9 @@ void SldController::startDebugging() {
   // The keys go to the debugger; the program's console, opened with the
   // simulator before, stays in front of it, readable as the program writes.
   sim_->devices().raiseTerminals();
+  // What the start said (another folder's sources, the debug information
+  // read) stays readable over the session's windows.
+  frame_->showOutputInFront();
   frame_->updateMenus();
   debugger_->watches().watch_restore();
   debugger_->sld_refresh();
@@ -140,6 +143,7 @@ void SldController::createWindows() {
   WatchEnv wenv;
   wenv.running = [this] { return debugger_ && debugger_->target().target_is_running(); };
   wenv.session_open = [this] { return sessionOpen(); };
+  wenv.written = [this] { boardWritten(); };
   autos_ = new WatchWindow(debugger_->watches(), true, wenv, frame_->fonts().tree);
   globals_ = new WatchWindow(debugger_->watches(), false, wenv, frame_->fonts().tree);
   const std::pair<WatchWindow*, QPoint> watches[] = {{autos_, QPoint(50, 120)}, {globals_, QPoint(40, 100)}};
@@ -192,6 +196,21 @@ void SldController::sessionClosing() {
   ending_ = false;
   if (show_project_manager) show_project_manager();
   QTimer::singleShot(0, frame_, [f = frame_] { f->updateMenus(); });
+}
+
+// Every window shows the board as it is: a value written from a watch
+// shows in the simulator's panels and the other watches at once, and a
+// byte or register changed in the simulator window in the debugger's
+// windows, the PC's line included.
+void SldController::boardWritten() {
+  if (!sessionOpen() || debugger_->target().target_is_running()) return;
+  if (sim::SimulatorWindow* w = sim_->window()) w->refreshPanels();
+  debugger_->sld_refresh();
+}
+
+void SldController::board_changed() {
+  if (!sessionOpen() || debugger_->target().target_is_running()) return;
+  debugger_->sld_on_stop();
 }
 
 void SldController::simulator_closing() {

@@ -85,11 +85,13 @@ class SldController : public QObject, public sld::SldSessionHost, public sim::Si
 
   // SimulatorClient: the simulator window goes; so does the session.
   void simulator_closing() override;
+  void board_changed() override;
 
  private:
   void createWindows();
   void sessionClosing();
   void refreshNow();
+  void boardWritten();
   void pumpSlice();
   void afterCommand();
   void breakpointDialog();

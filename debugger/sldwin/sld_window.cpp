@@ -389,8 +389,10 @@ void SldMargin::paintEvent(QPaintEvent*) {
   for (int row = 0; row < window_.visibleLines(); ++row) {
     const int line = window_.topLine() + row;
     const int y = row * lh;
-    const bool arrow = have_model ? (model.sld_shown_is_exec() && static_cast<uint32_t>(line) == model.sld_exec_line())
-                                  : line == 1;
+    // The disassembly begins at the PC.
+    const bool arrow = model.sld_is_disassembly_view()
+                           ? row == 0
+                           : model.sld_shown_is_exec() && static_cast<uint32_t>(line) == model.sld_exec_line();
     if (arrow) {
       p.setPen(Qt::NoPen);
       p.setBrush(red);

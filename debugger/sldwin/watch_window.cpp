@@ -384,6 +384,7 @@ void WatchWindow::edited(QTreeWidgetItem* item, const QString& text) {
   if (!e || (env_.running && env_.running())) return;
   watches_.watch_edit(*e, text.toStdString());
   rebuild();
+  if (env_.written) env_.written();
 }
 
 std::vector<QString> WatchWindow::rowMenu(QTreeWidgetItem* item) const {

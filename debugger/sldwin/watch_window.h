@@ -99,6 +99,8 @@ struct WatchEnv {
   std::function<bool()> running;
   // The close box only minimises while the session lasts.
   std::function<bool()> session_open;
+  // A value was written to the board from the window.
+  std::function<void()> written;
 };
 
 class WatchWindow : public QWidget, public wb::MdiChild {

@@ -220,9 +220,18 @@ TEST_F(SimWindow, SetupDialogConnectsTheProbeCancelClosesItOkKeepsIt) {
 }
 
 // OK resets the board as a reset does: the devices, and PC from the reset
-// vector, where Run then starts.
+// vector, where Run then starts. The memory stays as it is: the program's
+// variables keep their values, as after Reset CPU; Cancel changes nothing.
 TEST_F(SimWindow, SetupOkResetsTheBoardWithPcFromTheResetVector) {
+  QTemporaryDir dir;
+  const std::string file = dir.filePath("prog.s19").toStdString();
+  std::ofstream(file) << "S1061000121220A5\nS9031000EC\n";
+  engine().load_file = file;
   open();
+  board().ram[0x1000] = 0x5A;
+  scripts.push_back([&](QDialog& d) { QTest::mouseClick(child<QPushButton>(d, "cancel"), Qt::LeftButton); });
+  window->command(SIM_SETUP, 0);
+  EXPECT_EQ(board().ram[0x1000], 0x5A);
   board().rom_writable = true;
   ASSERT_EQ(board().board_write(0xFFFE, 0x12), 0);
   ASSERT_EQ(board().board_write(0xFFFF, 0x34), 0);
@@ -239,6 +248,7 @@ TEST_F(SimWindow, SetupOkResetsTheBoardWithPcFromTheResetVector) {
   EXPECT_EQ(engine().cpu.s, 0x0000);
   EXPECT_EQ(engine().cpu.cc, 0x50);
   EXPECT_EQ(board().pia[0].ddra, 0x00);  // the chips are reset too
+  EXPECT_EQ(board().ram[0x1000], 0x5A);
   EXPECT_EQ(window->registerField(REG_PC)->text(), "1234");
   window->command(SIM_RUN, 0);
   window->command(SIM_STOP, 0);

@@ -17,6 +17,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
 #include <QToolBar>
@@ -132,6 +133,22 @@ class SldFrame : public wb::test::FrameTest {
     return m && l >= 1 && l <= m->lines.size() ? QString::fromStdString(m->lines[l - 1].text) : QString();
   }
   bool enabled(int id) { return frame->action(id)->isEnabled(); }
+  // The example's global `demo` watched and expanded; the row of its
+  // first member, `turns`, shown in decimal.
+  QTreeWidgetItem* watchDemoTurns() {
+    WatchWindow* g = ctl->globals();
+    if (!g) return nullptr;
+    g->fillSymbols();
+    g->symbolBox()->setEditText("demo");
+    g->addWatch();
+    if (g->tree()->topLevelItemCount() != 1) return nullptr;
+    g->tree()->topLevelItem(0)->setExpanded(true);
+    QApplication::processEvents();
+    QTreeWidgetItem* demo = g->tree()->topLevelItem(0);
+    if (demo->childCount() < 1 || demo->child(0)->text(0) != "turns") return nullptr;
+    g->chooseRowEntry(demo->child(0), "View as unsigned decimal");
+    return g->tree()->topLevelItem(0)->child(0);
+  }
   QString title() { return ctl->window()->windowTitle(); }
   QColor marginPixel(int line, int x, int dy) {
     SldWindow* w = ctl->window();
@@ -385,9 +402,40 @@ TEST_F(SldFrame, EscapeCancelsAWatchEdit) {
   EXPECT_EQ(ctl->debugger()->target().target_read(address, 2), 4321u);
 }
 
+// A value written from a watch shows at once wherever the board is shown:
+// in the simulator's memory grid, and in the watch windows.
+TEST_F(SldFrame, AWatchEditShowsInTheMemoryGridAtOnce) {
+  ASSERT_TRUE(start(programs().example));
+  frame->dispatch(wb::cmd::dbg_run);
+  ASSERT_TRUE(settle());
+  QTreeWidgetItem* turns = watchDemoTurns();
+  ASSERT_NE(turns, nullptr);
+  const uint32_t address = model().sld_globals().front().address;
+  sim::SimulatorWindow* simwin = sim->window();
+  simwin->memoryScroll()->setValue(static_cast<int>(address / 16));
+  QApplication::processEvents();
+  ColumnTree* tree = ctl->globals()->tree();
+  ASSERT_TRUE(tree->openEditor(turns));
+  tree->editor()->setText("4660");  // 0x1234
+  QTest::keyClick(tree->editor(), Qt::Key_Return);
+  QApplication::processEvents();
+  ASSERT_EQ(ctl->debugger()->target().target_read(address, 2), 0x1234u);
+  EXPECT_EQ(simwin->memoryCell(static_cast<int>(address % 16))->text(), "12");
+  EXPECT_EQ(simwin->memoryCell(static_cast<int>(address % 16) + 1)->text(), "34");
+  // A byte typed into the grid shows in the watch at once.
+  QLineEdit* low = simwin->memoryCell(static_cast<int>(address % 16) + 1);
+  low->setText("35");
+  low->setModified(true);
+  emit low->editingFinished();
+  QApplication::processEvents();
+  ASSERT_EQ(ctl->debugger()->target().target_read(address, 2), 0x1235u);
+  EXPECT_EQ(ctl->globals()->tree()->topLevelItem(0)->child(0)->text(1), "4661");
+}
+
 // Simulator Setup > OK in a session resets the board: the debugger stands
-// where the CPU does, at the reset PC in the monitor, shown as disassembly;
-// the status bar is clear and every command works from there.
+// where the CPU does, at the reset PC in the monitor, shown as disassembly
+// with the arrow at the PC; the memory stays as it was, and the watches
+// show it; the status bar is clear and every command works from there.
 TEST_F(SldFrame, AfterSetupOkTheDebuggerShowsTheResetPc) {
   ASSERT_TRUE(start(programs().example));
   frame->dispatch(wb::cmd::dbg_run);
@@ -395,6 +443,12 @@ TEST_F(SldFrame, AfterSetupOkTheDebuggerShowsTheResetPc) {
   ASSERT_EQ(title(), "Debug: 'main.c'");
   sim::SimulatorWindow* simwin = sim->window();
   ASSERT_NE(simwin, nullptr);
+  ASSERT_NE(watchDemoTurns(), nullptr);
+  const uint32_t turns_address = model().sld_globals().front().address;
+  ctl->debugger()->target().target_write(turns_address, 99, 2);
+  ctl->debugger()->sld_refresh();
+  QApplication::processEvents();
+  ASSERT_EQ(ctl->globals()->tree()->topLevelItem(0)->child(0)->text(1), "99");
   int dialogs_run = 0;
   sim->context().env.run_dialog = [&](QDialog& d) {
     d.show();
@@ -412,6 +466,9 @@ TEST_F(SldFrame, AfterSetupOkTheDebuggerShowsTheResetPc) {
   EXPECT_EQ(target.target_get_pc(), reset_pc);
   EXPECT_EQ(model().sld_exec_module(), nullptr);
   EXPECT_EQ(title(), "(Dissassembly)");
+  EXPECT_EQ(marginPixel(ctl->window()->topLine(), 20, 7), QColor(240, 0, 0));  // the arrow at the PC
+  EXPECT_EQ(target.target_read(turns_address, 2), 99u);
+  EXPECT_EQ(ctl->globals()->tree()->topLevelItem(0)->child(0)->text(1), "99");
   EXPECT_TRUE(frame->statusText()->text().isEmpty()) << frame->statusText()->text().toStdString();
   // The Debug menu offers what the window's toolbar does, and its Next acts.
   frame->updateMenus();

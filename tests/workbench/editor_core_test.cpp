@@ -188,3 +188,18 @@ TEST(FindState, RoundVisitsEveryOtherDocumentOnceAndEndsAtItsStart) {
   EXPECT_EQ(r.advance(fewer), &docs[0]);
   EXPECT_EQ(r.advance(fewer), nullptr);
 }
+
+TEST(FindState, ReplaceAllMovesPositionsWithTheirText) {
+  const std::string text = "ab ab\nxab";
+  const std::vector<size_t> at = find_all(text, "AB", false, false);
+  EXPECT_EQ(at, (std::vector<size_t>{0, 3, 7}));
+  EXPECT_EQ(find_all(text, "AB", true, false), std::vector<size_t>{});
+  EXPECT_EQ(find_all(text, "ab", true, true), (std::vector<size_t>{0, 3}));
+  EXPECT_EQ(find_all("aaaa", "aa", true, false), (std::vector<size_t>{0, 2}));
+  EXPECT_EQ(replaced_text(text, at, 2, "xyz"), "xyz xyz\nxxyz");
+  EXPECT_EQ(replaced_text(text, at, 2, ""), " \nx");
+  // Before, inside and behind a match; the end of the text.
+  const size_t want[] = {0, 0, 3, 4, 4, 7, 8, 9, 9, 12};
+  for (size_t p = 0; p <= text.size(); ++p) EXPECT_EQ(position_after_replacing(p, at, 2, 3), want[p]) << p;
+  EXPECT_EQ(position_after_replacing(6, at, 2, 0), 2u);
+}

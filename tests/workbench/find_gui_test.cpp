@@ -2,6 +2,7 @@
 // a search with its hits in the output window and the jump to one, the stop
 // command, and the searches that cannot start.
 #include <QCheckBox>
+#include <QElapsedTimer>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -138,6 +139,30 @@ TEST_F(FindTest, WbHitsLandInTheOutputWindowAndADoubleClickOpensTheLine) {
   EXPECT_EQ(output_lines(*frame)[1], "\"" + src + "/quote.c\" (1) say \"x\" -y");
 }
 
+// The closing count is the number of hit lines shown, however many one
+// file holds (a program's exit status stops at 254), on files of megabytes.
+TEST_F(FindTest, WbTheTotalCountsEveryHitShownInLargeFiles) {
+  QDir(dir_.path()).mkpath("big");
+  std::string two_mb, some;
+  for (int i = 0; two_mb.size() < 2 * 1024 * 1024; ++i)
+    two_mb += i % 3 ? "\tldd\t#" + std::to_string(i) + "\n" : "\tjsr\tcounter\t; counter " + std::to_string(i) + "\n";
+  for (int i = 0; i < 300; ++i) some += "counter\n";
+  put("big/a.s09", two_mb);
+  put("big/b.c", some);
+  put("big/c.h", "no hit\n");
+  answer("counter", path("big"), false);
+  QElapsedTimer t;
+  t.start();
+  frame->dispatch(cmd::find_in_files);
+  std::printf("Find in Files over %zu bytes: %lld ms\n", two_mb.size() + some.size(),
+              static_cast<long long>(t.elapsed()));
+  const std::vector<std::string> lines = output_lines(*frame);
+  ASSERT_GT(lines.size(), 2u);
+  const size_t hits = lines.size() - 2;
+  EXPECT_GT(hits, 254u * 2);
+  EXPECT_EQ(lines.back(), "Search finished, " + std::to_string(hits) + " occurance(s) found");
+}
+
 TEST_F(FindTest, WbStopSearchEndsTheSearchAndTheMenusFollow) {
   QDir(dir_.path()).mkpath("many");
   for (int i = 0; i < 30; ++i) put(QStringLiteral("many/f%1.c").arg(i, 2, 10, QLatin1Char('0')).toUtf8().constData(), "hit\n");
@@ -147,11 +172,14 @@ TEST_F(FindTest, WbStopSearchEndsTheSearchAndTheMenusFollow) {
     frame->updateMenus();
     find_greyed = !frame->action(cmd::find_in_files)->isEnabled();
     stop_enabled = frame->action(cmd::stop_search)->isEnabled();
+    frame->close();  // said, and refused while the search runs
     frame->action(cmd::stop_search)->trigger();
   });
   frame->dispatch(cmd::find_in_files);
   EXPECT_TRUE(find_greyed);
   EXPECT_TRUE(stop_enabled);
+  EXPECT_TRUE(frame->isVisible());
+  EXPECT_EQ(dialogs->warnings, std::vector<QString>{"A search is running: Edit > Stop search ends it"});
   std::vector<std::string> lines = output_lines(*frame);
   EXPECT_EQ(lines.back(), "Search cancelled");
   EXPECT_LT(lines.size(), 30u);

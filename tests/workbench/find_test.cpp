@@ -22,7 +22,9 @@ void put(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-// Records every run and answers with a count per file name.
+// Records every run and answers with a count of hits per file name, printed
+// as grep prints them (their count as the exit code, at most 254); a
+// negative count is a run_* result, 255 grep's failure.
 struct FakeGrep {
   std::vector<GrepCommand> runs;
   std::map<std::string, int> results;  // by file name; 1 otherwise
@@ -33,10 +35,16 @@ struct FakeGrep {
             [this] {
               if (on_poll) on_poll();
             },
-            [this](const GrepCommand& c) {
+            [this](const GrepCommand& c, const std::function<void(std::string_view)>& out) {
               runs.push_back(c);
               auto it = results.find(fs::path(c.args.back()).filename().string());
-              return it == results.end() ? 1 : it->second;
+              const int n = it == results.end() ? 1 : it->second;
+              std::string text = n == 255 ? "fgrep: can't open \"" + c.args.back() + "\": no\n" : "";
+              for (int i = 1; i <= n && n != 255; ++i)
+                text += "\"" + c.args.back() + "\" (" + std::to_string(i) + ") x\n";
+              // In pieces, as a pipe gives it.
+              for (size_t at = 0; at < text.size(); at += 5) out(std::string_view(text).substr(at, 5));
+              return std::min(n, 254);
             }};
   }
   std::vector<std::string> files(const fs::path& base) const {
@@ -124,7 +132,18 @@ TEST(FindWalk, FoldersPatternsAndCount) {
   EXPECT_EQ(search.run(s, "/"), FileSearch::Outcome::Finished);
   EXPECT_EQ(g.files(d), (std::vector<std::string>{"b.c", "A.H", "sub/c.s09"}));
   EXPECT_EQ(search.occurrences(), 6);
-  EXPECT_EQ(g.printed, "Searching for 'main'\nSearch finished, 6 occurance(s) found\n");
+  const std::string b = "\"" + (d / "b.c").string() + "\" (";
+  const std::string h = "\"" + (d / "A.H").string() + "\" (", c = "\"" + (d / "sub/c.s09").string() + "\" (";
+  EXPECT_EQ(g.printed, "Searching for 'main'\n" + b + "1) x\n" + b + "2) x\n" + b + "3) x\n" + h + "1) x\n" + c +
+                           "1) x\n" + c + "2) x\nSearch finished, 6 occurance(s) found\n");
+
+  // The count is the lines shown, past what an exit code can tell.
+  g = FakeGrep();
+  g.results = {{"b.c", 300}, {"A.H", 0}, {"c.s09", 1000}};
+  FileSearch many(g.hooks());
+  EXPECT_EQ(many.run(s, "/"), FileSearch::Outcome::Finished);
+  EXPECT_EQ(many.occurrences(), 1300);
+  EXPECT_NE(g.printed.find("\nSearch finished, 1300 occurance(s) found\n"), std::string::npos);
 
   // Without subfolders; a relative folder lies below the current directory.
   g = FakeGrep();
@@ -157,7 +176,7 @@ TEST(FindWalk, CancelFailuresAndBadExpressions) {
   FindSettings s = settings_for(t.path, "x", "*.c", false);
   EXPECT_EQ(search.run(s, "/"), FileSearch::Outcome::Cancelled);
   EXPECT_EQ(g.runs.size(), 1u);
-  EXPECT_EQ(g.printed, "Searching for 'x'\nSearch cancelled\n");
+  EXPECT_EQ(g.printed, "Searching for 'x'\n\"" + (t.path / "a.c").string() + "\" (1) x\nSearch cancelled\n");
 
   // A stopped program cancels the search as well.
   g = FakeGrep();
@@ -173,7 +192,9 @@ TEST(FindWalk, CancelFailuresAndBadExpressions) {
   FileSearch failing(g.hooks());
   EXPECT_EQ(failing.run(s, "/"), FileSearch::Outcome::Stopped);
   EXPECT_EQ(failing.occurrences(), 4);
-  EXPECT_EQ(g.printed, "Searching for 'x'\nSearch stopped, fgrep could not be run\n");
+  EXPECT_EQ(g.printed.substr(0, g.printed.find('\n', 20) + 1),
+            "Searching for 'x'\nfgrep: can't open \"" + (t.path / "a.c").string() + "\": no\n");
+  EXPECT_EQ(g.printed.substr(g.printed.size() - 39), "Search stopped, fgrep could not be run\n");
 
   g = FakeGrep();
   FileSearch bad(g.hooks());

@@ -276,3 +276,62 @@ TEST_F(EditingTest, WbFiveMegabyteCFileStaysResponsive) {
   QApplication::processEvents();
   EXPECT_LT(t.elapsed(), 10000);
 }
+
+// Replace All on a large file is one pass over the text, one step to undo;
+// the markers and the caret's line stay where they were.
+TEST_F(EditingTest, WbReplaceAllOnTwoMegabytesIsOnePass) {
+  std::string text, want;
+  for (int i = 0; text.size() < 2 * 1024 * 1024; ++i) {
+    text += "\tldd\tcounter_" + std::to_string(i) + "\t; Counter of the loop, COUNTER\n";
+    want += "\tldd\tcounter_" + std::to_string(i) + "\t; tally of the loop, tally\n";
+  }
+  put("big.s09", text);
+  EditorChild* e = frame->editors()->open(path("big.s09"));
+  ASSERT_NE(e, nullptr);
+  const long lines = send(e, S::SCI_GETLINECOUNT);
+  send(e, S::SCI_MARKERADD, static_cast<unsigned long>(lines / 2), EditorChild::message_marker);
+  send(e, S::SCI_GOTOLINE, static_cast<unsigned long>(lines - 3));
+  FindDialog* d = openFind();
+  ASSERT_NE(d, nullptr);
+  setFind(d, "counter", "tally");
+  check(d, "Match &whole word", true);
+  QElapsedTimer t;
+  t.start();
+  click(d, "replace all");
+  const qint64 ms = t.elapsed();
+  std::printf("Replace All of %ld lines, %zu bytes: %lld ms\n", lines - 1, text.size(), static_cast<long long>(ms));
+  EXPECT_EQ(e->bytes(), want);
+  EXPECT_LT(ms, 5000);
+  EXPECT_EQ(send(e, S::SCI_MARKERNEXT, 0, 1L << EditorChild::message_marker), lines / 2);
+  EXPECT_EQ(send(e, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(send(e, S::SCI_GETCURRENTPOS))), lines - 3);
+  send(e, S::SCI_UNDO);
+  EXPECT_EQ(e->bytes(), text);
+  EXPECT_FALSE(send(e, S::SCI_CANUNDO));
+}
+
+// The one-pass search of Replace All finds what the component's own
+// search finds, with each switch, in words, punctuation, blanks, line ends
+// and bytes above 127.
+TEST_F(EditingTest, WbReplaceAllFindsWhatTheComponentFinds) {
+  const std::string text = "Ab ab_ab aB.ab ab+=ab+ +ab \xE9" "ab ab\xC9 AB\r\nab\tab\x01" "ab aab abab\n+ ++ +";
+  put("w.c", text);
+  EditorChild* e = frame->editors()->open(path("w.c"));
+  ASSERT_NE(e, nullptr);
+  for (const char* find : {"ab", "AB", "+", "++", " ab", "ab ", "b", "\xE9", "\xC9" " "})
+    for (int flags = 0; flags < 4; ++flags) {
+      const bool match_case = flags & 1, whole_word = flags & 2;
+      std::vector<size_t> component;
+      send(e, S::SCI_SETSEARCHFLAGS,
+           (match_case ? S::SCFIND_MATCHCASE : 0) | (whole_word ? S::SCFIND_WHOLEWORD : 0));
+      const std::string f = find;
+      for (long pos = 0, end = send(e, S::SCI_GETLENGTH);;) {
+        send(e, S::SCI_SETTARGETSTART, static_cast<unsigned long>(pos));
+        send(e, S::SCI_SETTARGETEND, static_cast<unsigned long>(end));
+        const long at = e->component()->SendScintilla(S::SCI_SEARCHINTARGET, f.size(), f.c_str());
+        if (at < 0) break;
+        component.push_back(static_cast<size_t>(at));
+        pos = at + static_cast<long>(f.size());
+      }
+      EXPECT_EQ(find_all(text, f, match_case, whole_word), component) << find << " " << flags;
+    }
+}

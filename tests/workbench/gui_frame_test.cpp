@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
+#include <QTest>
 #include <Qsci/qsciscintillabase.h>
 
 #include "gui_fixture.h"
@@ -38,6 +39,50 @@ TEST_F(FrameTest, WbMenuBarAndGreyingWithoutAnyWindow) {
     EXPECT_FALSE(frame->action(id)->isEnabled()) << id;
   EXPECT_EQ(frame->action(cmd::recent_first)->text(), "(Empty)");
   EXPECT_EQ(frame->statusText()->text(), "Ready");
+}
+
+// Alt+D opens the Debug menu that the bar shows, outside a debugging
+// session and in one, where N then chooses Next; the bar holds one menu
+// of each letter whichever Debug menu it shows.
+TEST_F(FrameTest, WbAltDOpensTheVisibleDebugMenuAndNChoosesNext) {
+  bool debugging = false;
+  frame->addStateProvider([&](WorkbenchState& st) {
+    st.debugger_active = debugging;
+    st.debugger_has_model = debugging;
+  });
+  int nexts = 0;
+  frame->registerCommand(cmd::dbg_next, [&](qintptr) { ++nexts; });
+  frame->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+  auto opened_by_alt_d = [&]() -> QWidget* {
+    QTest::keyClick(frame.get(), Qt::Key_D, Qt::AltModifier);
+    for (int i = 0; i < 50 && !QApplication::activePopupWidget(); ++i) QTest::qWait(10);
+    return QApplication::activePopupWidget();
+  };
+  auto mnemonics = [&] {
+    QStringList keys;
+    for (QAction* a : frame->menuBar()->actions())
+      if (!QKeySequence::mnemonic(a->text()).isEmpty()) keys << QKeySequence::mnemonic(a->text()).toString();
+    return keys;
+  };
+  for (bool session : {false, true}) {
+    debugging = session;
+    frame->updateMenus();
+    EXPECT_EQ(mnemonics().count(QStringLiteral("Alt+D")), 1) << session;
+    const MenuId shown = session ? MenuId::Debugger : MenuId::Debug;
+    // Twice: keys shared by two items would take turns between them.
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_EQ(opened_by_alt_d(), frame->menu(shown)) << session;
+      if (i == 1 && session) break;
+      if (QWidget* popup = QApplication::activePopupWidget()) QTest::keyClick(popup, Qt::Key_Escape);
+      QTest::keyClick(frame->menuBar(), Qt::Key_Escape);
+    }
+    if (!session) continue;
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_N);
+    QApplication::processEvents();
+    EXPECT_EQ(nexts, 1);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  }
 }
 
 TEST_F(FrameTest, WbEditorEnablesItsItemsAndCaptionFollowsModifiedState) {

@@ -4,6 +4,7 @@
 // closing a workspace leaves its files alone; a copy elsewhere builds; a
 // project whose folder is away shows as missing.
 #include <QMenu>
+#include <QTimer>
 #include <QTreeWidget>
 #include <filesystem>
 #include <map>
@@ -11,6 +12,7 @@
 #include "tests/tools/tool_run.h"
 #include "tests/workbench/gui_fixture.h"
 #include "workbench/build/output_child.h"
+#include "workbench/build/tool_runner.h"
 #include "workbench/project/project_controller.h"
 #include "workbench/project/project_manager.h"
 
@@ -47,8 +49,28 @@ TEST_F(FrameTest, BuildFromTheBuildMenuWritesTheLoadFile) {
                                              "'debug/ky09demo_Debug.s19' - 0 Error(s)"}));
   EXPECT_TRUE(dialogs->errors.empty());
 
+  // Exit and the window's close button, while a build runs, say so and
+  // leave everything as it is; once it has ended, Exit exits.
+  bool closed = false;
+  QObject::connect(frame.get(), &FrameWindow::closed, [&] { closed = true; });
+  std::vector<bool> running;
+  QTimer::singleShot(0, frame.get(), [&] {
+    running.push_back(frame->toolRunner()->running());
+    frame->dispatch(cmd::exit);
+    running.push_back(frame->toolRunner()->running());
+    frame->close();
+  });
+  build->trigger();
+  EXPECT_EQ(running, (std::vector<bool>{true, true}));
+  EXPECT_FALSE(closed);
+  EXPECT_TRUE(frame->isVisible());
+  const QString busy = QStringLiteral("A build is running: exit when it has ended");
+  EXPECT_EQ(dialogs->warnings, (std::vector<QString>{busy, busy}));
+  EXPECT_EQ(frame->output()->text().lines().back(), "'debug/ky09demo_Debug.s19' - 0 Error(s)");
+
   // Closing the workbench writes the open editor back into the project file.
-  frame->close();
+  frame->dispatch(cmd::exit);
+  EXPECT_TRUE(closed);
   QApplication::processEvents();
   EXPECT_NE(file("examples/ky09demo/ky09demo.m09").find("\n##OF \".\\main.c\"\n"), std::string::npos);
 }

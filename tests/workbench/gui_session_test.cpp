@@ -300,6 +300,69 @@ TEST_F(DebugSessionTest, ALoadFileOfAnotherFoldersSourcesIsNamed) {
       << output();
 }
 
+// What of the output window's last lines no window or floating window
+// covers, as a share of their area; the places of the windows above it.
+double outputLastLinesShown(FrameWindow& frame, QWidget* floating, std::string& report) {
+  QMdiArea* area = frame.mdiArea();
+  const QList<QMdiSubWindow*> stack = area->subWindowList(QMdiArea::StackingOrder);
+  auto* out = qobject_cast<QMdiSubWindow*>(frame.output()->parentWidget());
+  const auto at = std::find(stack.begin(), stack.end(), out);
+  if (at == stack.end() || !out->isVisible()) return 0;
+  QWidget* text = frame.output()->viewport();
+  const QRect lines = frame.output()->lastLinesRect(2);
+  const QRect last(text->mapTo(area->viewport(), lines.topLeft()), lines.size());
+  if (last.isEmpty()) return 0;
+  QRegion shown = QRegion(last).intersected(area->viewport()->rect());
+  for (auto above = at + 1; above != stack.end(); ++above)
+    if ((*above)->isVisible()) {
+      shown -= (*above)->geometry();
+      report += (*above)->windowTitle().toStdString() + " ";
+    }
+  if (floating && floating->isVisible()) {
+    const QRect over = floating->frameGeometry();
+    shown -= QRect(area->viewport()->mapFromGlobal(over.topLeft()), over.size());
+  }
+  double seen = 0;
+  for (const QRect& r : shown) seen += double(r.width()) * r.height();
+  return seen / (double(last.width()) * last.height());
+}
+
+// The output window's messages at a session's start are readable on a
+// small screen as on a large one, and so is what Open Terminal says of a
+// port that is not there; with the editor maximised, the floating project
+// manager does not cover the output's last lines.
+TEST_F(DebugSessionTest, TheOutputsMessagesAreReadableAtEveryScreenSize) {
+  for (QSize size : {QSize(1600, 975), QSize(1024, 675)}) {
+    SCOPED_TRACE(size.width());
+    frame().resize(size);
+    frame().dispatch(cmd::output_window);
+    QApplication::processEvents();
+    start();
+    QTest::qWait(300);  // the devices' windows keep in step on a timer
+    std::string above;
+    EXPECT_EQ(outputLastLinesShown(frame(), manager(), above), 1.0) << above;
+    // A terminal on a port that is not there says so in the output window.
+    frame().dispatch(cmd::open_terminal, 7);
+    QTest::qWait(50);
+    above.clear();
+    EXPECT_EQ(outputLastLinesShown(frame(), manager(), above), 1.0) << above;
+    frame().dispatch(cmd::dbg_close);
+    ASSERT_TRUE(wait_for([this] { return manager()->isVisible(); }));
+    windows();
+    // The editor maximised, the manager beside it: a search's closing count.
+    frame().editors()->editors().front()->parentWidget()->showMaximized();
+    frame().dispatch(cmd::output_window);
+    for (int i = 1; i <= 20; ++i) frame().outPrint("\"main.c\" (" + std::to_string(i) + ") demo\n");
+    frame().outPrint("Search finished, 20 occurance(s) found\n");
+    QApplication::processEvents();
+    above.clear();
+    EXPECT_EQ(outputLastLinesShown(frame(), manager(), above), 1.0) << above;
+    for (QMdiSubWindow* sub : frame().mdiArea()->subWindowList()) sub->showNormal();
+    frame().closeChild(qobject_cast<QMdiSubWindow*>(frame().output()->parentWidget()));
+    windows();
+  }
+}
+
 // A workbench taken down with a session still open (its frame never
 // closed, as in a test) ends the session before its frame goes.
 TEST_F(DebugSessionTest, TheWorkbenchMayGoWithASessionOpen) {

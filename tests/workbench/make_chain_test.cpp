@@ -174,5 +174,18 @@ TEST_F(ChainTest, ProgramsThatFailToRunAreFailures) {
   EXPECT_EQ(r.errors, 2);
 }
 
+// A tool's exit status stops at 255: the build states the count the tool
+// itself gives, in the summary and in the result.
+TEST_F(ChainTest, ABuildStatesTheToolsOwnCountPastTheExitStatus) {
+  std::string bad;
+  for (int i = 0; i < 1000; ++i) bad += "\tnomnemonic\t" + std::to_string(i) + "\n";
+  put("bad.s09", bad);
+  put("m.mk", "\"debug\\bad.o09\": \"bad.s09\"\n\tASSM -o\"debug\\bad.o09\" \"bad.s09\"\n");
+  MakeResult r = make_here({"Make", "-fm.mk", "debug\\bad.o09"});
+  EXPECT_NE(out.find("\n-- 1000 error(s).\n"), std::string::npos) << out.substr(0, 300);
+  EXPECT_NE(out.find("'debug/bad.o09' - 1000 error(s)\n"), std::string::npos) << out.substr(out.size() - 300);
+  EXPECT_EQ(r.errors, 1000);
+}
+
 }  // namespace
 }  // namespace zun::wb::test

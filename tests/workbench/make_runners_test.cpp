@@ -167,6 +167,17 @@ TEST_F(RunnerTest, LinkPassesItsTextAsWritten) {
   EXPECT_EQ(runner.calls[0].line,
             "\"/opt/zun/bin/vlk.exe\" \"-I\" \"/opt/zun/config/zun09\"  -o\"debug\\demo.s19\" -g  \"a.o09\"");
   EXPECT_EQ(runner.calls[0].caption, "Linking");
+
+  // Past 255 errors the linker's own messages give the count; below, and
+  // for any other status, the status is the result.
+  for (auto [lines, status, result] : {std::tuple{300, 255, 300}, {200, 200, 200}, {300, 1, 1}, {2, 255, 255}}) {
+    runner.act = [&, lines = lines, status = status](const FakeRunner::Call&) {
+      for (int i = 0; i < lines; ++i)
+        runner.watch(i % 2 ? "Error: undefined symbol 'x'\n" : "Fatal Error: a\nWarning: b\n");
+      return status;
+    };
+    EXPECT_EQ(run_link(ctx, "a.o09"), result) << lines << " " << status;
+  }
 }
 
 TEST_F(RunnerTest, TheEngineRunsTheBuiltinWords) {

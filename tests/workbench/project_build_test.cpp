@@ -127,6 +127,10 @@ TEST_F(BuildTest, ZbuildBuildsBothConfigurationsAndCleansThem) {
   EXPECT_EQ(out, "zbuild: Don't recognise this file type...\n");
   EXPECT_EQ(code, 1);
   EXPECT_TRUE(temporaries().empty());
+  // Asked for, the usage is the answer, and no failure.
+  std::tie(out, code) = run(stage_bin_ + "/zbuild --help");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(out.rfind("usage: zbuild WORKSPACE.w09 ", 0), 0u) << out;
 }
 
 // A workspace copied after a build carries objects that are newer than the

@@ -46,6 +46,17 @@ TEST_F(SessionTest, OpeningAndClosingLeaveEveryFileAsItWas) {
   EXPECT_TRUE(host.questions.empty());
 }
 
+// A workspace that is not there, in a folder that is there or not, is
+// named in the same message, and nothing opens.
+TEST_F(SessionTest, AMissingWorkspaceOrFolderIsSaid) {
+  for (const std::string ws : {root_ + "/ex/none.w09", root_ + "/gone/x.w09", root_ + "/gone/deeper/x.w09"}) {
+    host.errors.clear();
+    auto s = open(ws);
+    EXPECT_FALSE(s->workspace.open());
+    EXPECT_EQ(host.errors, std::vector<std::string>{"Can't read workspace '" + ws + "'"});
+  }
+}
+
 // The startup file of whatever installation wrote the project is this
 // installation's: recognised by its name, put in place, never added twice.
 TEST_F(SessionTest, TheStartupFileOfAnyInstallationIsBroughtInLine) {

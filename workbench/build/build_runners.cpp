@@ -2,12 +2,16 @@
 // and hasm09 over three temporary files), ASSM (one hasm09 run) and LINK (one
 // vlk run), and the quoting of option items that all three share. Every
 // option reaches its tool as a double-quoted argument of its own.
+#include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/exit_code.h"
 #include "common/format.h"
 #include "common/path.h"
 #include "common/termination.h"
@@ -88,6 +92,39 @@ class Temporaries {
   std::vector<std::string> names_;
 };
 
+// A tool's exit status stops at 255 errors; past that, its own count is in
+// its messages: the assembler closes with "-- N error(s).", the linker
+// begins each error with "Error: " or "Fatal Error: ".
+class ErrorCount {
+ public:
+  void take(std::string_view text) {
+    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+      line_.append(text.substr(0, end));
+      count(line_);
+      line_.clear();
+    }
+    line_.append(text);
+  }
+  long count() {
+    if (!line_.empty()) count(line_);
+    line_.clear();
+    return std::max(closing_, error_lines_);
+  }
+
+ private:
+  void count(std::string_view line) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.starts_with("Error: ") || line.starts_with("Fatal Error: ")) ++error_lines_;
+    long n = 0;
+    char tail[16] = {};
+    if (line.starts_with("-- ") && std::sscanf(std::string(line).c_str(), "-- %ld error(s)%15s", &n, tail) == 2 &&
+        std::string_view(tail) == ".")
+      closing_ = n;
+  }
+  std::string line_;
+  long closing_ = 0, error_lines_ = 0;
+};
+
 struct Runner {
   MakeContext& ctx;
   BuildFiles disk;
@@ -102,7 +139,13 @@ struct Runner {
       print("\nFailed to create process, system message is: no process runner\n");
       return run_not_started;
     }
-    return ctx.runner->run_tool(ctx.program_dir, program, args, caption);
+    ErrorCount errors;
+    ctx.runner->watch = [&errors](std::string_view text) { errors.take(text); };
+    const int rc = ctx.runner->run_tool(ctx.program_dir, program, args, caption);
+    ctx.runner->watch = nullptr;
+    const long counted = errors.count();
+    if (rc != exit_code_for_errors(counted) || counted <= 255) return rc;
+    return counted > INT_MAX ? INT_MAX : static_cast<int>(counted);
   }
   bool overflowed(std::initializer_list<const OptionText*> texts) const {
     for (const OptionText* t : texts)

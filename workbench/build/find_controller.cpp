@@ -31,6 +31,7 @@ FindInFilesController::FindInFilesController(FrameWindow* frame) : QObject(frame
 bool FindInFilesController::eventFilter(QObject* watched, QEvent* event) {
   if (search_ && watched == frame_ && event->type() == QEvent::Close) {
     event->ignore();
+    frame_->dialogs().warning(QStringLiteral("A search is running: Edit > Stop search ends it"));
     return true;
   }
   return QObject::eventFilter(watched, event);
@@ -53,7 +54,9 @@ void FindInFilesController::findInFiles() {
                        frame_->outPrint(text);
                      },
                      [] { QCoreApplication::processEvents(); },
-                     [this](const GrepCommand& c) { return runGrep(c); }});
+                     [this](const GrepCommand& c, const std::function<void(std::string_view)>& out) {
+                       return runGrep(c, out);
+                     }});
   FileSearch::Outcome outcome;
   {
     MenusOnlyInput menus_only;
@@ -75,12 +78,12 @@ void FindInFilesController::stop() {
   frame_->toolRunner()->stop();
 }
 
-int FindInFilesController::runGrep(const GrepCommand& command) {
+int FindInFilesController::runGrep(const GrepCommand& command, const std::function<void(std::string_view)>& out) {
   QStringList args;
   for (const std::string& a : command.args) args << QString::fromStdString(a);
   const QString dir = program_dir_.isEmpty() ? frame_->dirs().bin : program_dir_;
   return frame_->toolRunner()->runProgram(dir, QString::fromStdString(command.program), args,
-                                          QStringLiteral("Find in Files..."));
+                                          QStringLiteral("Find in Files..."), out);
 }
 
 }  // namespace zun::wb

@@ -32,7 +32,7 @@ class FindInFilesController : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  int runGrep(const GrepCommand& command);
+  int runGrep(const GrepCommand& command, const std::function<void(std::string_view)>& out);
 
   FrameWindow* frame_;
   FindSettings settings_;

@@ -179,11 +179,21 @@ void FileSearch::searchFile(const std::string& path) {
   hooks_.poll();
   if (cancelled_) return;
   GrepCommand c = grep_command(*settings_, path);
-  int rc = hooks_.run(c);
+  // Every line of the program's output that begins with the file's name in
+  // quotes and a '(' is a hit; its messages begin with its own name.
+  const std::string hit = "\"" + path + "\" (";
+  std::string line;  // the start of the line the output has not ended yet
+  const int rc = hooks_.run(c, [&](std::string_view text) {
+    hooks_.print(text);
+    for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+      if (line.size() < hit.size()) line.append(text.substr(0, std::min(end, hit.size() - line.size())));
+      if (line == hit) ++occurrences_;
+      line.clear();
+    }
+    if (line.size() < hit.size()) line.append(text.substr(0, hit.size() - line.size()));
+  });
   if (rc == run_cancelled) {
     cancelled_ = true;
-  } else if (rc >= 0 && rc <= grep::max_hit_code) {
-    occurrences_ += rc;
   } else if (rc < 0) {
     // The runner has said why; a program that cannot run will not run for
     // the next file either.

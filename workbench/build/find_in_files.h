@@ -1,7 +1,8 @@
 // Find in files without a window: the dialog's histories and flags, the walk
 // over a folder (and its subfolders) for the files that match a list of
-// wildcard patterns, and one run of grep or fgrep per file, whose exit code
-// is the number of hit lines in that file. The Qt dialog and controller
+// wildcard patterns, and one run of grep or fgrep per file, whose hit lines
+// ("\"FILE\" (LINE) TEXT") are shown and counted: its exit code stops at
+// 254, so it is not the count. The Qt dialog and controller
 // (find_dialog.h, find_controller.h) sit on top.
 #pragma once
 
@@ -67,9 +68,9 @@ class FileSearch {
   struct Hooks {
     std::function<void(std::string_view)> print;  // to the output window
     std::function<void()> poll;                   // before each file: takes what the user queued
-    // Runs the program; its exit code, or a negative run_* result of the
-    // process runner.
-    std::function<int(const GrepCommand&)> run;
+    // Runs the program with its output going to `out` as it comes; its
+    // exit code, or a negative run_* result of the process runner.
+    std::function<int(const GrepCommand&, const std::function<void(std::string_view)>& out)> run;
   };
   enum class Outcome {
     Finished,

@@ -2,6 +2,8 @@
 // algorithm itself is the core's.
 #include "workbench/build/output_child.h"
 
+#include <algorithm>
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,6 +21,17 @@ OutputChild::OutputChild(const SharedFonts& fonts, QWidget* parent) : QAbstractS
 }
 
 int OutputChild::visibleRows() const { return viewport()->height() / fonts_.row_height; }
+
+QRect OutputChild::lastLinesRect(int rows) const {
+  const int count = static_cast<int>(text_.lines().size()) + (text_.pending().empty() ? 0 : 1);
+  const int end = std::clamp(count - verticalScrollBar()->value(), 0, visibleRows());
+  const int begin = std::max(0, end - rows);
+  return QRect(0, begin * fonts_.row_height, viewport()->width(), (end - begin) * fonts_.row_height);
+}
+
+void OutputChild::setLeftClearance(int pixels) {
+  if (viewportMargins().left() != pixels) setViewportMargins(pixels, 0, 0, 0);
+}
 
 void OutputChild::write(std::string_view text) {
   text_.write(text);

@@ -23,6 +23,11 @@ class OutputChild : public QAbstractScrollArea, public MdiChild {
   void clear();
   const OutputText& text() const { return text_; }
   int visibleRows() const;
+  // Where the last `rows` lines of text are shown, in the viewport.
+  QRect lastLinesRect(int rows) const;
+  // The text begins this far from the left edge, beside a window that
+  // floats over it there.
+  void setLeftClearance(int pixels);
 
   bool command(int id, qintptr param) override;
   bool queryClose() override { return true; }

@@ -4,7 +4,9 @@
 // they were asked to run. A child never outlives the process that started it.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "workbench/core/workbench_core.h"
 
@@ -35,6 +37,10 @@ class ProcessRunner {
   // whose run then returns run_cancelled. Without a running child nothing
   // happens.
   virtual void stop() = 0;
+
+  // While set, sees the output of every run as the runner's sink does: the
+  // build runners read the tools' own counts of errors from it.
+  std::function<void(std::string_view)> watch;
 };
 
 }  // namespace zun::wb

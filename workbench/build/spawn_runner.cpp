@@ -164,21 +164,25 @@ void shut_down_on_termination(SpawnRunner& runner) {
 }
 
 int SpawnRunner::run_process(const std::string& command_line) {
+  const Sink say = [this](std::string_view text) {
+    output_(text);
+    if (watch) watch(text);
+  };
   const std::string failed = "\nFailed to create process, system message is: ";
   if (shut_down_) return run_cancelled;
   std::optional<ToolCommand> tc = split_tool_command(command_line);
   if (!tc) {
-    output_(failed + "empty command line\n");
+    say(failed + "empty command line\n");
     return run_not_started;
   }
   int fds[2], report_fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) {
-    output_("Can't create Pipe 1\n");
+    say("Can't create Pipe 1\n");
     return run_no_pipe;
   }
   Fd out_read(fds[0]), out_write(fds[1]);
   if (pipe2(report_fds, O_CLOEXEC) != 0) {
-    output_("Can't create Pipe 1\n");
+    say("Can't create Pipe 1\n");
     return run_no_pipe;
   }
   Fd report_read(report_fds[0]), report_write(report_fds[1]);
@@ -206,7 +210,7 @@ int SpawnRunner::run_process(const std::string& command_line) {
   out_write.reset();
   report_write.reset();
   if (pid < 0) {
-    output_(failed + std::strerror(vfork_error) + "\n");
+    say(failed + std::strerror(vfork_error) + "\n");
     return run_not_started;
   }
   // Set here as well, so that a stop finds the group before the child ran.
@@ -219,7 +223,7 @@ int SpawnRunner::run_process(const std::string& command_line) {
   if (n == static_cast<ssize_t>(sizeof exec_error)) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    output_(failed + std::strerror(exec_error) + "\n");
+    say(failed + std::strerror(exec_error) + "\n");
     return run_not_started;
   }
   child_ = pid;
@@ -236,13 +240,13 @@ int SpawnRunner::run_process(const std::string& command_line) {
     pollfd p[2] = {{out_read.fd, POLLIN, 0}, {ended.fd, POLLIN, 0}};
     int ready = poll(p, 2, ended.fd >= 0 ? 100 : 10);
     if (ready < 0 && errno != EINTR) break;
-    if (ready > 0 && p[0].revents && !drain(out_read.fd, output_)) out_read.reset();
+    if (ready > 0 && p[0].revents && !drain(out_read.fd, say)) out_read.reset();
     kill_when_due(pid);
     if (ended.fd < 0 || (ready > 0 && p[1].revents)) reaped = waitpid(pid, &status, WNOHANG) == pid;
   }
   // What it wrote before it ended; not what something it left behind may
   // still write.
-  if (out_read.fd >= 0) drain(out_read.fd, output_);
+  if (out_read.fd >= 0) drain(out_read.fd, say);
   if (!reaped) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -250,7 +254,7 @@ int SpawnRunner::run_process(const std::string& command_line) {
   child_ = 0;
   if (stop_requested_.exchange(false)) return run_cancelled;
   if (WIFEXITED(status)) return WEXITSTATUS(status);
-  output_("\nProgram '" + tc->program + "' ended abnormally\n");
+  say("\nProgram '" + tc->program + "' ended abnormally\n");
   return run_abnormal_end;
 }
 

@@ -79,13 +79,17 @@ int ToolRunner::runProcess(const QString& commandLine) {
     output_(std::string(failed_to_start) + "empty command line\n");
     return run_not_started;
   }
-  return run(*tc);
+  return run(*tc, output_);
 }
 
-int ToolRunner::run(const ToolCommand& command) {
+int ToolRunner::run(const ToolCommand& command, const Sink& sink) {
+  const Sink output = [this, &sink](std::string_view text) {
+    if (sink) sink(text);
+    if (watch) watch(text);
+  };
   const std::string failed = failed_to_start;
   if (running_) {
-    output_(failed + "another program is still running\n");
+    output(failed + "another program is still running\n");
     return run_not_started;
   }
   QProcess proc;
@@ -108,14 +112,14 @@ int ToolRunner::run(const ToolCommand& command) {
 
   QEventLoop loop;
   bool finished = false;
-  connect(&proc, &QProcess::readyReadStandardOutput, &loop, [&] { send(output_, proc.readAllStandardOutput()); });
+  connect(&proc, &QProcess::readyReadStandardOutput, &loop, [&] { send(output, proc.readAllStandardOutput()); });
   connect(&proc, &QProcess::finished, &loop, [&] {
     finished = true;
     loop.quit();
   });
   proc.start();
   if (!proc.waitForStarted(-1)) {
-    output_(failed + proc.errorString().toStdString() + "\n");
+    output(failed + proc.errorString().toStdString() + "\n");
     return run_not_started;
   }
   running_ = true;
@@ -130,10 +134,10 @@ int ToolRunner::run(const ToolCommand& command) {
   running_ = false;
   process_ = nullptr;
   group_ = 0;
-  for (QByteArray rest = proc.readAll(); !rest.isEmpty(); rest = proc.readAll()) send(output_, rest);
+  for (QByteArray rest = proc.readAll(); !rest.isEmpty(); rest = proc.readAll()) send(output, rest);
   if (stop_requested_) return run_cancelled;
   if (proc.exitStatus() != QProcess::NormalExit) {
-    output_("\nProgram '" + command.program + "' ended abnormally\n");
+    output("\nProgram '" + command.program + "' ended abnormally\n");
     return run_abnormal_end;
   }
   return proc.exitCode();
@@ -149,12 +153,12 @@ int ToolRunner::runTool(const QString& binDir, const QString& program, const QSt
 }
 
 int ToolRunner::runProgram(const QString& binDir, const QString& program, const QStringList& args,
-                           const QString& statusText) {
+                           const QString& statusText, const Sink& output) {
   ToolCommand tc;
   tc.program = (binDir + QStringLiteral("/") + program).toStdString();
   for (const QString& a : args) tc.args.push_back(a.toStdString());
   status_(statusText);
-  int rc = run(tc);
+  int rc = run(tc, output ? output : output_);
   status_(QStringLiteral("Ready"));
   return rc;
 }

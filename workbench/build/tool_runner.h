@@ -45,9 +45,10 @@ class ToolRunner : public QObject, public ProcessRunner {
   int runProcess(const QString& commandLine);
   // A program of the program directory, with the status text shown meanwhile.
   int runTool(const QString& binDir, const QString& program, const QString& args, const QString& statusText);
-  // The same with the arguments passed as they are, no command line between.
+  // The same with the arguments passed as they are, no command line between;
+  // the output goes to `output` when one is given.
   int runProgram(const QString& binDir, const QString& program, const QStringList& args,
-                 const QString& statusText);
+                 const QString& statusText, const Sink& output = nullptr);
   bool running() const { return running_; }
   // Asks the running child's process group to end and kills it after the
   // grace period; its run returns run_cancelled.
@@ -59,7 +60,7 @@ class ToolRunner : public QObject, public ProcessRunner {
                const std::string& caption) override;
 
  private:
-  int run(const ToolCommand& command);
+  int run(const ToolCommand& command, const Sink& sink);
   Sink output_;
   Status status_;
   bool running_ = false;

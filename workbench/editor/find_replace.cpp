@@ -244,16 +244,49 @@ void FindDialog::replace_all() {
   state_.history_push_find(state_.find_text);
   state_.history_push_replace(state_.replace_text);
   fill();
-  send(e, S::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(search_flags(state_)));
+  // The component tells the window system of every change it makes, at a
+  // cost that grows with the change's position: the new text is made in
+  // one pass here and goes in as one change, from the first match to the
+  // end of the last, one step to undo. The caret, the selection and the
+  // markers of the lines stay with their text.
+  auto* sci = e->component();
+  const std::string_view text(reinterpret_cast<const char*>(sci->SendScintilla(S::SCI_GETCHARACTERPOINTER)),
+                              static_cast<size_t>(send(e, S::SCI_GETLENGTH)));
+  std::vector<size_t> matches = find_all(text, state_.find_text, state_.match_case, state_.whole_word);
+  if (matches.empty()) return;
+  const size_t find_length = state_.find_text.size(), replace_length = state_.replace_text.size();
+  auto moved = [&](long position) {
+    return static_cast<long>(
+        position_after_replacing(static_cast<size_t>(position), matches, find_length, replace_length));
+  };
+  const long anchor = moved(send(e, S::SCI_GETANCHOR)), caret = moved(send(e, S::SCI_GETCURRENTPOS));
+  const long from = static_cast<long>(matches.front());
+  const long to = static_cast<long>(matches.back() + find_length);
+  const long first_line = send(e, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(from));
+  std::vector<std::pair<long, long>> marks;  // (position of the line's start afterwards, markers)
+  for (long line = send(e, S::SCI_MARKERNEXT, static_cast<unsigned long>(first_line), -1L);
+       line >= 0 && send(e, S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line)) <= to;
+       line = send(e, S::SCI_MARKERNEXT, static_cast<unsigned long>(line + 1), -1L))
+    marks.emplace_back(moved(send(e, S::SCI_POSITIONFROMLINE, static_cast<unsigned long>(line))),
+                       send(e, S::SCI_MARKERGET, static_cast<unsigned long>(line)));
+  const std::string_view span = text.substr(static_cast<size_t>(from), static_cast<size_t>(to - from));
+  for (size_t& m : matches) m -= static_cast<size_t>(from);
+  const std::string middle = replaced_text(span, matches, find_length, state_.replace_text);
   send(e, S::SCI_BEGINUNDOACTION);
-  long pos = 0, end = send(e, S::SCI_GETLENGTH);
-  for (long at; (at = search_target(e, pos, end, state_.find_text)) >= 0;) {
-    const long match_end = send(e, S::SCI_GETTARGETEND);
-    const long n = replace_range(e, at, match_end, state_.replace_text);
-    end += n - (match_end - at);
-    pos = at + n;
-  }
+  replace_range(e, from, to, middle);
   send(e, S::SCI_ENDUNDOACTION);
+  // The lines of the changed span lost their markers to its first line.
+  if (!marks.empty()) {
+    auto line_of = [e](long position) {
+      return static_cast<unsigned long>(send(e, S::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position)));
+    };
+    const unsigned long last_line = line_of(from + static_cast<long>(middle.size()));
+    for (auto line = static_cast<unsigned long>(first_line); line <= last_line; ++line)
+      send(e, S::SCI_MARKERDELETE, line, -1L);
+    for (const auto& [at, set] : marks) send(e, S::SCI_MARKERADDSET, line_of(at), set);
+  }
+  send(e, S::SCI_SETCURRENTPOS, static_cast<unsigned long>(caret));
+  send(e, S::SCI_SETANCHOR, static_cast<unsigned long>(anchor));
 }
 
 }  // namespace zun::wb

@@ -257,8 +257,23 @@ QAction* FrameWindow::action(int id) const {
 
 void FrameWindow::setStatus(const QString& text) { status_text_->setText(text); }
 
+// A message comes forward with the output window, which does not take the
+// keys: the user reads it where it is, whatever window was opened over it.
 void FrameWindow::outPrint(std::string_view text) {
-  if (output_) output_->write(text);
+  if (!output_) return;
+  output_->write(text);
+  if (!text.empty()) showOutputInFront();
+}
+
+QMdiSubWindow* FrameWindow::outputSub() const {
+  return output_ ? qobject_cast<QMdiSubWindow*>(output_->parentWidget()) : nullptr;
+}
+
+void FrameWindow::showOutputInFront() {
+  QMdiSubWindow* out = outputSub();
+  if (!out || out->isMinimized()) return;
+  const QList<QMdiSubWindow*> stack = mdi_->subWindowList(QMdiArea::StackingOrder);
+  if (!stack.isEmpty() && stack.last() != out) out->raise();
 }
 
 void FrameWindow::outOpenClear() {
@@ -295,6 +310,11 @@ void FrameWindow::placeChild(QMdiSubWindow* sub, QPoint wanted, bool clear_of_ac
   std::vector<WindowRect> others, on_top, keep_clear;
   if (QMdiSubWindow* active = mdi_->activeSubWindow(); clear_of_active && active && active != sub)
     keep_clear.push_back({active->x(), active->y(), active->width(), active->height()});
+  // The messages of the output window stay readable: what opens keeps
+  // clear of it where it can, as of the window the user works in.
+  if (QMdiSubWindow* out = outputSub(); out && out != sub && out->isVisibleTo(mdi_) && !out->isMinimized() &&
+                                        !out->isMaximized())
+    keep_clear.push_back({out->x(), out->y(), out->width(), out->height()});
   for (QMdiSubWindow* o : mdi_->subWindowList())
     if (o != sub && o->isVisibleTo(mdi_) && !o->isMinimized() && !o->isMaximized() &&
         !qobject_cast<EditorChild*>(o->widget()))
@@ -331,6 +351,15 @@ void FrameWindow::showOutputWindow() {
 
 // Closing is the frame's business: a child's own close button comes here too.
 bool FrameWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == outputSub())
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::WindowStateChange: emit outputPlaced(); break;
+      default: break;
+    }
   if (event->type() == QEvent::Close)
     if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
       event->ignore();
@@ -371,9 +400,12 @@ void FrameWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
 }
 
+// A running build works in the project's folder with its files; it ends
+// before the workbench does, and the user hears why nothing closed.
 void FrameWindow::closeEvent(QCloseEvent* event) {
   if (runner_->running()) {
     event->ignore();
+    dialogs_->warning(QStringLiteral("A build is running: exit when it has ended"));
     return;
   }
   closeAll();

@@ -99,6 +99,9 @@ class FrameWindow : public QMainWindow {
   void updateMenus();
 
   void outPrint(std::string_view text);
+  // The output window comes to the front, the active window staying as it
+  // is (a message printed brings it there too).
+  void showOutputInFront();
   void outOpenClear();
   void setStatus(const QString& text);
   int runTool(const QString& program, const QString& args, const QString& statusText);
@@ -133,6 +136,8 @@ class FrameWindow : public QMainWindow {
  signals:
   // The frame has closed for good: every child agreed and none is left.
   void closed();
+  // The output window was moved, resized, shown or hidden.
+  void outputPlaced();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -163,6 +168,7 @@ class FrameWindow : public QMainWindow {
   void saveRecent();
 
   void showOutputWindow();
+  QMdiSubWindow* outputSub() const;
   void sendLoadFileToTopChild(bool choose);
   void closeAll();
   void goToLine();

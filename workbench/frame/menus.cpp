@@ -119,6 +119,11 @@ void FrameWindow::updateMenus() {
     if (id != cmd::recent_first || !recent_.at(0).empty()) a->setEnabled(enabling.enabled(id) && hasReceiver(id));
   const bool debugging = active_menu_bar(state) == MenuId::DebugBar;
   menus_[MenuId::Build]->menuAction()->setVisible(!debugging);
+  // The menu bar gives every item's letter to Alt, hidden items' too: only
+  // the Debug menu shown keeps its letter, so Alt+D opens that one.
+  const QString debug = QStringLiteral("&Debug");
+  menus_[MenuId::Debug]->setTitle(debugging ? QString(debug).remove(u'&') : debug);
+  menus_[MenuId::Debugger]->setTitle(debugging ? debug : QString(debug).remove(u'&'));
   menus_[MenuId::Debug]->menuAction()->setVisible(!debugging);
   menus_[MenuId::Debugger]->menuAction()->setVisible(debugging);
   updateRecentMenu();

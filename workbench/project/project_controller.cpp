@@ -13,6 +13,7 @@
 
 #include "common/format.h"
 #include "common/path.h"
+#include "workbench/build/output_child.h"
 #include "workbench/build/tool_runner.h"
 #include "workbench/editor/editor_child.h"
 #include "workbench/editor/editor_controller.h"
@@ -77,6 +78,8 @@ ProjectController::ProjectController(FrameWindow* frame)
     return p.open ? qs(path_join(p.dir(), p.target_file(p.active()))) : QString();
   });
   frame_->installEventFilter(this);
+  connect(frame_, &FrameWindow::outputPlaced, this, &ProjectController::keepOutputClear);
+  manager_->installEventFilter(this);
   // A tool window stays above its frame only when the frame is up first.
   if (frame_->isVisible()) {
     manager_placed_ = true;
@@ -426,7 +429,32 @@ void ProjectController::build(BuildCommand command, const std::string& path) {
 // Closing the frame closes the project first, which writes its open editors
 // into the project file; not while a tool runs, when the frame stays, nor
 // when the user cancels the save question.
+// The manager floats over the frame's area: where it covers the left part
+// of the output window (a maximised one), the output's text begins beside
+// it, so that no line of it lies under the manager.
+void ProjectController::keepOutputClear() {
+  OutputChild* out = frame_->output();
+  if (!out) return;
+  int clearance = 0;
+  if (managerShown() && out->isVisible()) {
+    const QRect text(out->mapToGlobal(QPoint(0, 0)), out->size());
+    const QRect over = manager_->frameGeometry().intersected(text);
+    const bool at_left = over.left() - text.left() < text.width() / 4;
+    if (!over.isEmpty() && at_left && over.right() - text.left() < text.width() / 2)
+      clearance = over.right() + 1 - text.left() + 4;
+  }
+  out->setLeftClearance(clearance);
+}
+
 bool ProjectController::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == manager_)
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Show:
+      case QEvent::Hide: QTimer::singleShot(0, this, &ProjectController::keepOutputClear); break;
+      default: break;
+    }
   if (watched == frame_ && event->type() == QEvent::Show && !manager_placed_) {
     manager_placed_ = true;
     QTimer::singleShot(0, manager_, &ProjectManagerWindow::showBeside);

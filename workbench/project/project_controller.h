@@ -78,6 +78,7 @@ class ProjectController : public QObject, public SessionHost {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void keepOutputClear();
 
  private:
   void syncProgramDir();

@@ -77,7 +77,12 @@ void ProjectSession::command_line(const std::string& arg) {
     host_.error("Don't recognise this file type...");
     return;
   }
-  if (!change_dir(path_dir_name(arg).empty() ? "." : path_dir_name(arg))) return;
+  // A folder that is not there holds no workspace either.
+  if (!change_dir(path_dir_name(arg).empty() ? "." : path_dir_name(arg))) {
+    const std::string abs = path_is_relative(arg) ? path_join(current_dir(), arg) : path_canonicalize(arg);
+    host_.error(format("Can't read workspace '%s'", abs.c_str()));
+    return;
+  }
   open_workspace(arg);
 }
 

@@ -4,7 +4,7 @@
 // The workspace is opened as the workbench opens it (the named or the first
 // project active); the output window's text goes to standard output and
 // message boxes to standard error. Exit status 0 when the run reported no
-// error, else 1.
+// error, else 1. `zbuild --help` prints the usage.
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
     const std::string& a = args[i];
     bool has_value = i + 1 < args.size();
     if ((a == "--project" || a == "--config" || a == "--make") && !has_value) return fail_usage(a + " needs a value");
+    if (a == "--help") {
+      print(stdout, usage);
+      return 0;
+    }
     if (a == "--project") {
       project = args[++i];
     } else if (a == "--config") {
