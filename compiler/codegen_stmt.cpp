@@ -48,6 +48,24 @@ void condition(CodeGen& cg, Node* n, int label, bool jump_if) {
     tree_end(cg);
 }
 
+// The jump that ends a statement's part: no code of any line. A loop's
+// jump back after a body with code is that body's end, where the debugger
+// must not stop on the body's last line; after a body without code it is
+// the loop's own (`while (1);`) and keeps the loop's line.
+Insn* end_jump(CodeGen& cg, int label, bool structural = true) {
+    Insn* e = emit_branch(cg, OP_BRA, label);
+    e->structural = structural;
+    return e;
+}
+
+bool code_since(const CodeGen& cg, size_t from) {
+    for (size_t i = from; i < cg.list.size(); ++i) {
+        const Insn* e = cg.list[i];
+        if (is_instruction(e) || (e->opcode == OP_COMMENT && e->asm_stmt)) return true;
+    }
+    return false;
+}
+
 int case_label(CodeGen& cg, const Stmt* c) {
     auto it = cg.case_labels.find(c);
     if (it != cg.case_labels.end()) return it->second;
@@ -184,7 +202,7 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         gen_statement(cg, s->body);
         if (s->else_branch) {
             int end = new_label(cg);
-            emit_branch(cg, OP_BRA, end);
+            end_jump(cg, end);
             emit_label(cg, f);
             gen_statement(cg, s->else_branch);
             emit_label(cg, end);
@@ -199,8 +217,9 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         cg.loop_labels[s] = {end, top};
         emit_label(cg, top);
         if (s->expr) condition(cg, s->expr, end, false);
+        size_t body_at = cg.list.size();
         gen_statement(cg, s->body);
-        emit_branch(cg, OP_BRA, top);
+        end_jump(cg, top, code_since(cg, body_at));
         emit_label(cg, end);
         return;
     }
@@ -232,8 +251,9 @@ void gen_statement(CodeGen& cg, Stmt* s) {
             // for (;;): the body and back; continue goes to the top
             emit_label(cg, test);
             emit_label(cg, step);
+            size_t body_at = cg.list.size();
             gen_statement(cg, s->body);
-            emit_branch(cg, OP_BRA, test);
+            end_jump(cg, test, code_since(cg, body_at));
             emit_label(cg, end);
             return;
         }
@@ -256,7 +276,7 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         if (has_body) {
             emit_label(cg, body);
             gen_statement(cg, s->body);
-            emit_branch(cg, OP_BRA, step);
+            end_jump(cg, step);
         }
         emit_label(cg, end);
         return;
@@ -380,8 +400,8 @@ void generate_function(TranslationUnit& tu, FunctionDef& f) {
     // With -g the heading's line has an instruction of its own, where Step
     // Into stops, ahead of the first statement's.
     if ((!needs_frame || frame == 0) && tu.options.debug) enter->opcode = OP_NOP;
-    emit(cg, OP_EXIT2, frame);
-    emit(cg, f.fn->interrupt ? OP_RTI : OP_RTS);
+    emit(cg, OP_EXIT2, frame)->structural = true;
+    emit(cg, f.fn->interrupt ? OP_RTI : OP_RTS)->structural = true;
     cg.locals_size = frame;
     function_prologue(cg, f, frame - f.locals_size);
     debug_function_start(cg);

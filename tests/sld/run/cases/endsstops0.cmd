@@ -1,0 +1,1 @@
+ends0 break ends:12 break ends:16 break ends:21 break ends:27 break ends:33 break ends:43 break ends:49 break ends:56 break ends:57 break ends:67 break ends:72 break ends:77 break ends:87 break ends:92 break ends:98 break ends:99 break ends:110 break ends:118 break ends:128 run run run run run run run run run run run run run run run run run run run run run run run
