@@ -259,6 +259,12 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         }
         if (s->init) expression_statement(cg, s->init);
         emit_label(cg, test);
+        if (s->init && s->expr && !s->step) {
+            // without a step the body's end comes back to the test: the
+            // loop's position again, after the initialiser's
+            cg.debug_mark = Pos{};
+            debug_statement(cg, s->pos);
+        }
         if (s->expr) {
             condition(cg, s->expr, has_body ? body : step, true);
             emit_branch(cg, OP_BRA, end);

@@ -133,6 +133,24 @@ void switched(void)
     g = 0;
 }
 
+void partial(void)
+{
+    int i;
+    for (i = 0; i < 3;) {
+        s++;
+        i++;
+    }
+    for (; i < 5; i++)
+        s++;
+    for (i = 0;; i++) {
+        if (i == 2)
+            break;
+        s++;
+    }
+    while (s < 40)
+        s++;
+}
+
 int main(void)
 {
     in_for();
@@ -143,5 +161,6 @@ int main(void)
     nested();
     g = 2;
     switched();
+    partial();
     return s;
 }

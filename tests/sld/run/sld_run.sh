@@ -85,13 +85,13 @@ done
 # A jump at a body's end that the peephole folds into its condition (or
 # into the loop's own jump back) has no code of its own either: its line
 # has no record, rather than one on the jump back that runs every time.
-folded="12 16 21 27 43 49 57 67 72 110 118 128"
+folded="12 16 21 27 43 49 57 67 72 110 118 128 147"
 breaks=""
 for line in $folded; do breaks="$breaks break ends:$line"; done
 # shellcheck disable=SC2086
 (cd "$work/ends" && "$bin/sld-run" prog.s19 $breaks) >/dev/null 2>"$work/folded.err"
 rc=$?
-[ $rc -eq 12 ] || fail "twelve breakpoints on folded jumps exited with $rc: $(cat "$work/folded.err")"
+[ $rc -eq 13 ] || fail "thirteen breakpoints on folded jumps exited with $rc: $(cat "$work/folded.err")"
 for line in $folded; do
     grep -qx "sld-run: no code on line ends:$line" "$work/folded.err" || fail "no 'no code on line ends:$line'"
 done
