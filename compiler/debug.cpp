@@ -139,6 +139,27 @@ std::string type_line(TranslationUnit& tu, int number) {
     }
 }
 
+// ":first line,column-last line,column" of the inner block of a local or
+// static; empty for one of the function's own block.
+std::string block_field(const TranslationUnit& tu, const Symbol* s) {
+    auto block = tu.debug.block_scopes.find(s);
+    if (block == tu.debug.block_scopes.end()) return {};
+    const DebugPos& b = block->second;
+    return format(":%d,%d-%d,%d", b.start.line, b.start.col, b.end.line, b.end.col);
+}
+
+const Symbol* owning_function(const TranslationUnit& tu, const Symbol* s) {
+    return s->block > 0 && tu.body && tu.body->def ? tu.body->def->fn : nullptr;
+}
+
+void write_symbol_line(TranslationUnit& tu, const Symbol* s) {
+    std::string record = debug_symbol_record(tu, s, owning_function(tu, s), 0);
+    if (record.empty()) return;
+    tu.debug.written.insert(s);
+    echo_source(tu, s->pos);
+    out_line(tu, ".stab sym " + record);
+}
+
 std::string function_record(TranslationUnit& tu, const Symbol* fn, const std::vector<const Type*>& params) {
     std::string name = asm_name(fn);
     std::string r = format("F:%s:%s:", fn->name.c_str(), name.c_str());
@@ -266,24 +287,20 @@ std::string debug_symbol_record(TranslationUnit& tu, const Symbol* s, const Symb
     case StorageClass::Static: {
         std::string record = format("S:%s:_%u:", s->name.c_str(), static_cast<unsigned>(s->value)) + type;
         // A static of a function's body carries the function as a field
-        // behind the type: two functions may each have one of a name.
+        // behind the type: two functions may each have one of a name; one
+        // of an inner block its block behind that, as the block's locals do.
         // Readers that know no such field pass over it.
-        if (function) record += ":" + function->name;
+        if (function) record += ":" + function->name + block_field(tu, s);
         return record;
     }
     case StorageClass::Auto:
     case StorageClass::Param: {
         if (!function || s->name.empty()) return {};
-        std::string record = format("L:%s:%s:%d:", function->name.c_str(), s->name.c_str(), s->value + frame) + type;
         // A local of an inner block carries its block as a field behind the
         // type, "first line,column-last line,column" of the braces; readers
         // that know no such field pass over it.
-        auto block = tu.debug.block_scopes.find(s);
-        if (block != tu.debug.block_scopes.end()) {
-            const DebugPos& b = block->second;
-            record += format(":%d,%d-%d,%d", b.start.line, b.start.col, b.end.line, b.end.col);
-        }
-        return record;
+        return format("L:%s:%s:%d:", function->name.c_str(), s->name.c_str(), s->value + frame) + type +
+               block_field(tu, s);
     }
     default: return {};
     }
@@ -291,17 +308,37 @@ std::string debug_symbol_record(TranslationUnit& tu, const Symbol* s, const Symb
 
 void debug_block_scope(TranslationUnit& tu, const Symbol* first, const DebugPos& block) {
     if (!tu.options.debug) return;
-    for (const Symbol* s = first; s; s = s->newer) tu.debug.block_scopes[s] = block;
+    DebugTable& d = tu.debug;
+    for (const Symbol* s = first; s; s = s->newer) d.block_scopes[s] = block;
+    // The statics of this block; those of the blocks inside it went at
+    // their own ends.
+    std::vector<const Symbol*> later;
+    for (const Symbol* s : d.block_statics) {
+        if (s->block < tu.decl.block) {
+            later.push_back(s);
+            continue;
+        }
+        d.block_scopes[s] = block;
+        write_symbol_line(tu, s);
+    }
+    d.block_statics = std::move(later);
+}
+
+void debug_function_done(TranslationUnit& tu) {
+    tu.debug.block_scopes.clear();
+    tu.debug.block_statics.clear();
 }
 
 void debug_symbol(TranslationUnit& tu, const Symbol* s) {
     if (!tu.options.debug || !s || tu.debug.written.count(s)) return;
-    const Symbol* function = s->block > 0 && tu.body && tu.body->def ? tu.body->def->fn : nullptr;
-    std::string record = debug_symbol_record(tu, s, function, 0);
-    if (record.empty()) return;
-    tu.debug.written.insert(s);
-    echo_source(tu, s->pos);
-    out_line(tu, ".stab sym " + record);
+    // A static of an inner block: its block is known at its end.
+    if (s->block > 1 && owning_function(tu, s)) {
+        if (std::find(tu.debug.block_statics.begin(), tu.debug.block_statics.end(), s) ==
+            tu.debug.block_statics.end())
+            tu.debug.block_statics.push_back(s);
+        return;
+    }
+    write_symbol_line(tu, s);
 }
 
 void debug_type_table(TranslationUnit& tu) {

@@ -532,7 +532,11 @@ struct DebugTable {
     std::string module;                     // the second part of appended names
     bool module_fixed = false;
     std::set<const Symbol*> written;        // file-scope symbols with their line out
-    std::map<const Symbol*, DebugPos> block_scopes;  // locals of inner blocks: their block
+    // Locals and statics of the inner blocks of the function being compiled:
+    // their block. Emptied when the function ends: its locals' records go.
+    std::map<const Symbol*, DebugPos> block_scopes;
+    // Statics of inner blocks whose line waits for the end of their block.
+    std::vector<const Symbol*> block_statics;
 };
 
 void debug_init(TranslationUnit& tu);
@@ -544,8 +548,10 @@ int debug_type_number(const TranslationUnit& tu, const Type* t);
 std::string debug_type_name(TranslationUnit& tu, int number);
 std::string debug_type_ref(TranslationUnit& tu, int number);
 // The locals of an inner block, `first` and those declared after it, are in
-// scope only within the block.
+// scope only within the block; so are its statics, whose lines go out now.
 void debug_block_scope(TranslationUnit& tu, const Symbol* first, const DebugPos& block);
+// The function's code is written: the blocks of its locals are done with.
+void debug_function_done(TranslationUnit& tu);
 // The ".stab sym" line of a static or global object whose storage is written.
 void debug_symbol(TranslationUnit& tu, const Symbol* s);
 // The record of a symbol line ("G:...", "S:...", "L:...", "F:..."); empty

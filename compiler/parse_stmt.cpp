@@ -621,6 +621,7 @@ void function_body(TranslationUnit& tu, Symbol* fn, Type* own) {
         if (generate) generate_function(tu, def);
         if (tu.errors == 0) unused_warnings(tu, def);
     }
+    debug_function_done(tu);
     tu.out.seg_name[static_cast<int>(SegKind::Code)] = saved_code;
     tu.depth = saved_depth;
     if (result->kind != Kind::Void && !def.returns_seen) report_at(tu, def.body_start.line, 117, fn->name);

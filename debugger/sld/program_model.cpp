@@ -163,10 +163,11 @@ void Sld::sld_local_add(std::string_view module, std::string_view function,
   }
 }
 
-// A function's static is also one of its locals: inside the function its
-// plain name finds it.
+// A function's static is also one of its locals: inside the function (or
+// the inner block that declares it) its plain name finds it.
 void Sld::sld_global_add(std::string_view module, std::string_view name, uint32_t address,
-                         std::string_view type, bool is_global, std::string_view function) {
+                         std::string_view type, bool is_global, std::string_view function,
+                         std::string_view block) {
   int id = types_.type_id_by_name(type);
   globals_.push_back(GlobalSymbol{std::string(name), std::string(module), std::string(function),
                                   is_global, address, id});
@@ -174,7 +175,7 @@ void Sld::sld_global_add(std::string_view module, std::string_view name, uint32_
   if (!m) return;
   for (DebugFunction& f : m->functions) {
     if (!f.c_name.empty() && f.c_name == function) {
-      f.locals.push_back(LocalSymbol{&f, std::string(name), 0, id, std::nullopt, address});
+      f.locals.push_back(LocalSymbol{&f, std::string(name), 0, id, read_block(block), address});
       return;
     }
   }

@@ -344,7 +344,8 @@ private:
   void sld_local_add(std::string_view module, std::string_view function, std::string_view name,
                      int32_t offset, std::string_view type, std::string_view block);
   void sld_global_add(std::string_view module, std::string_view name, uint32_t address,
-                      std::string_view type, bool is_global, std::string_view function = {});
+                      std::string_view type, bool is_global, std::string_view function = {},
+                      std::string_view block = {});
   void drop_codeless_points();
   void read_sources();
   void link_functions_to_points();

@@ -126,7 +126,31 @@ TEST(TcxDebug, FunctionStaticsNameTheirFunction) {
     EXPECT_NE(c.out.find(":(typ11):f\n"), std::string::npos) << c.out;
     EXPECT_NE(c.out.find(":(typ11):g\n"), std::string::npos) << c.out;
     EXPECT_NE(c.out.find(".stab sym S:t:_"), std::string::npos) << c.out;
-    EXPECT_NE(c.out.find(":(typ3):g\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find(":(typ3):g:3,36-3,59\n"), std::string::npos) << c.out;
+}
+
+// A static of an inner block carries its block behind its function, as a
+// local of that block does; its line goes out once the block is closed.
+TEST(TcxDebug, InnerBlockStaticsCarryTheirBlock) {
+    Compiled c = debug("int f(int n)\n{\n    static int all;\n    if (n) {\n        static int some = 1;\n"
+                       "        { static char deep; deep++; }\n        some += n;\n    }\n    return ++all;\n}\n");
+    ASSERT_EQ(c.rc, 0) << c.err;
+    EXPECT_TRUE(has(c.out, ":all:_") && has(c.out, ":(typ11):f\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ":(typ11):f:4,11-8,5\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ":(typ3):f:6,8-6,37\n")) << c.out;
+    EXPECT_EQ(count(c.out, ".stab sym S:"), 3) << c.out;
+}
+
+// The blocks of one function's locals are no other function's: the next
+// function's locals, in the place of the last one's, are in scope in their
+// whole function.
+TEST(TcxDebug, BlocksEndWithTheirFunction) {
+    Compiled c = debug("int g;\nvoid f(void)\n{\n    {\n        int t = 1;\n        g = t;\n    }\n}\n"
+                       "int main(void)\n{\n    int a = 5;\n    int b = 6;\n    f();\n    g = a + b;\n    return 0;\n}\n");
+    ASSERT_EQ(c.rc, 0) << c.err;
+    EXPECT_TRUE(has(c.out, ".stab sym L:f:t:0:(typ11):4,4-7,5\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ".stab sym L:main:a:2:(typ11)\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ".stab sym L:main:b:0:(typ11)\n")) << c.out;
 }
 
 TEST(TcxDebug, FramelessFunctionCarriesItsParameters) {

@@ -25,11 +25,11 @@ bash "$here/build.sh" "$stage" "$work/statics" || fail "building statics"
 mkdir "$work/stepper" "$work/deep"
 cp "$here/stepper.c" "$here/adder.s09" "$work/stepper/"
 cp "$here/deep.c" "$here/twice.s09" "$work/deep/"
-for p in watched fib loops scopes ticker inf forms ends; do
+for p in watched fib loops scopes ticker inf forms ends inner; do
     mkdir "$work/$p"
     cp "$here/$p.c" "$work/$p/"
 done
-for p in stepper watched deep fib loops scopes ticker inf forms ends; do
+for p in stepper watched deep fib loops scopes ticker inf forms ends inner; do
     bash "$here/build.sh" "$stage" "$work/$p" || fail "building $p"
 done
 # The jumps at a loop body's end without the peephole too (program ends0).
