@@ -13,12 +13,19 @@ namespace zun::tcx {
 
 namespace {
 
+// A statement marker at pos for statement s. A statement of another file
+// than its function's (an #include inside a body) has no line that the
+// function's records could name: it gets none.
+void mark(CodeGen& cg, const Stmt* s, const DebugPos& pos) {
+    if (!cg.fn || s->file == cg.fn->file) debug_statement(cg, pos);
+}
+
 // Entries of a statement's own code echo the source up to its first line;
 // simple statements echo their whole extent.
 void at_statement(CodeGen& cg, const Stmt* s, bool whole) {
     cg.stmt_pos = s->pos;
     if (!whole) cg.stmt_pos.end = s->pos.start;
-    debug_statement(cg, s->pos);
+    mark(cg, s, s->pos);
 }
 
 // Every tree starts with all registers free and ends with them given back,
@@ -232,7 +239,7 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         emit_label(cg, cont);
         // the test is the line of its `while`, not of the `do`
         cg.stmt_pos = s->pos;
-        debug_statement(cg, s->while_pos.line > 0 ? DebugPos{s->while_pos, s->while_pos} : s->pos);
+        mark(cg, s, s->while_pos.line > 0 ? DebugPos{s->while_pos, s->while_pos} : s->pos);
         if (s->expr)
             condition(cg, s->expr, top, true);
         else
@@ -263,7 +270,7 @@ void gen_statement(CodeGen& cg, Stmt* s) {
             // without a step the body's end comes back to the test: the
             // loop's position again, after the initialiser's
             cg.debug_mark = Pos{};
-            debug_statement(cg, s->pos);
+            mark(cg, s, s->pos);
         }
         if (s->expr) {
             condition(cg, s->expr, has_body ? body : step, true);
@@ -275,7 +282,7 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         if (s->step) {
             // reached from the body's end: the loop's position again
             cg.debug_mark = Pos{};
-            debug_statement(cg, s->pos);
+            mark(cg, s, s->pos);
             expression_statement(cg, s->step);
         }
         emit_branch(cg, OP_BRA, test);

@@ -148,6 +148,20 @@ std::string block_field(const TranslationUnit& tu, const Symbol* s) {
     return format(":%d,%d-%d,%d", b.start.line, b.start.col, b.end.line, b.end.col);
 }
 
+// A function whose body is in another file than the module's source (a
+// header's function) names that file behind its types: its lines are that
+// file's. The path is relative to the module's source's folder when the
+// file lies within it. Readers that know no such field pass over it.
+std::string source_field(const TranslationUnit& tu, const SourceFile* file) {
+    const std::string& module_path = tu.debug.source_path;
+    if (!file || module_path.empty() || file->name == module_path) return {};
+    std::string path = file->name;
+    size_t slash = module_path.find_last_of('/');
+    if (slash != std::string::npos && path.compare(0, slash + 1, module_path, 0, slash + 1) == 0)
+        path = path.substr(slash + 1);
+    return ":" + path;
+}
+
 const Symbol* owning_function(const TranslationUnit& tu, const Symbol* s) {
     return s->block > 0 && tu.body && tu.body->def ? tu.body->def->fn : nullptr;
 }
@@ -202,6 +216,7 @@ std::string debug_module_name(const std::string& path) {
 
 void debug_source_file(TranslationUnit& tu, const std::string& path) {
     DebugTable& d = tu.debug;
+    if (d.source_path.empty()) d.source_path = path;
     if (d.module_fixed) return;
     d.module = debug_module_name(path);
     d.module_fixed = true;
@@ -420,7 +435,7 @@ void debug_function_start(CodeGen& cg) {
     for (const Insn* e : cg.list) {
         if (e->opcode != OP_DEBUG || e->debug_kind != DEBUG_SYMBOL) continue;
         const Symbol* s = e->debug_symbol;
-        std::string record = s == f.fn ? function_record(tu, s, params)
+        std::string record = s == f.fn ? function_record(tu, s, params) + source_field(tu, f.file)
                                        : debug_symbol_record(tu, s, f.fn, cg.locals_size);
         if (!record.empty()) out_line(tu, ".stab sym " + record);
     }

@@ -303,6 +303,7 @@ struct Stmt {
     std::vector<Node*> asm_operands;  // __asm: 0..5 trees: integer constants or addresses of lvalues
     DebugPos pos;
     Pos while_pos;               // do: its `while`, where the test's line is
+    const SourceFile* file = nullptr;  // the source file its first token is in
     void* gen = nullptr;         // the code generator's own per-statement record
 };
 
@@ -310,6 +311,7 @@ struct Stmt {
 struct FunctionDef {
     Symbol* fn = nullptr;
     Stmt* body = nullptr;                // the outermost compound statement
+    const SourceFile* file = nullptr;    // the source file its body is in (a header's, maybe)
     // Parameters in binding order; value = offset above the stack pointer at
     // entry (2 and up, 4 and up with a structure result).
     std::vector<Symbol*> params;
@@ -531,6 +533,7 @@ struct DebugTable {
     int symbol_line = 0;                    // declaration whose record is being made
     std::string module;                     // the second part of appended names
     bool module_fixed = false;
+    std::string source_path;                // the module's source, the FILE line's path
     std::set<const Symbol*> written;        // file-scope symbols with their line out
     // Locals and statics of the inner blocks of the function being compiled:
     // their block. Emptied when the function ends: its locals' records go.

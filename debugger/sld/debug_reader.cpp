@@ -175,6 +175,7 @@ int Sld::sld_read_debug_info(const std::string& load_file) {
   });
   pass([&](size_t i) { return lines.kind(i) == 'Z'; });
 
+  place_included_functions();
   drop_codeless_points();
   read_sources();
   link_functions_to_points();
@@ -253,7 +254,7 @@ int Sld::parse_function_record(char kind, char language, const std::vector<std::
   return 1;
 }
 
-// Class 'L' module:function:name:offset:type[:block], 'F' module:c_name:name,
+// Class 'L' module:function:name:offset:type[:block], 'F' module:c_name:name:types[:file],
 // 'G' module:name:label:address:type, 'S' module:name:address:type[:function[:block]].
 int Sld::parse_symbol_record(const std::vector<std::string_view>& f) {
   char symbol_class = field(f, 0).empty() ? 0 : field(f, 0)[0];
@@ -271,6 +272,8 @@ int Sld::parse_symbol_record(const std::vector<std::string_view>& f) {
       for (DebugFunction& fn : m->functions) {
         if (fn.name == field(f, 3)) {
           fn.c_name = std::string(field(f, 2));
+          // The file of a header's function, the rest of the record.
+          for (size_t i = 5; i < f.size(); ++i) fn.source += (i > 5 ? ":" : "") + std::string(f[i]);
           break;
         }
       }

@@ -32,6 +32,9 @@ done
 for p in stepper watched deep fib loops scopes ticker inf forms ends inner; do
     bash "$here/build.sh" "$stage" "$work/$p" || fail "building $p"
 done
+# A function of a header.
+mkdir "$work/incl" && cp "$here/incl.c" "$here/twice.h" "$work/incl/"
+bash "$here/build.sh" "$stage" "$work/incl" || fail "building incl"
 # The jumps at a loop body's end without the peephole too (program ends0).
 mkdir "$work/ends0" && cp "$here/ends.c" "$work/ends0/"
 TCX09_OPTIONS=-w4 bash "$here/build.sh" "$stage" "$work/ends0" || fail "building ends0"
