@@ -184,6 +184,7 @@ struct CodeGen {
     int push_depth = 0;        // bytes pushed since the entry adjustment (printer)
     mutable bool offset_reported = false;  // an S offset beyond 16 bits was reported
     DebugPos stmt_pos;         // position given to new entries
+    bool dead_removed = false; // entries were removed as dead code
     Pos debug_mark;            // -g: position of the last statement marker
 
     // Generation state of the function being compiled.

@@ -76,6 +76,7 @@ int remove_dead(CodeGen& cg, size_t i) {
         if (e->opcode == OP_DEPTH || e->opcode == OP_COMMENT) continue;
         e->live = false;
         e->dead = true;
+        cg.dead_removed = true;
         ++removed;
     }
     return removed;
@@ -87,6 +88,7 @@ bool user_code(const Insn* e) { return is_instruction(e) && !e->structural && e-
 // One warning for each stretch of a user's code that can never run, at the
 // first of its lines; the jumps and exits the compiler adds go unmentioned.
 void report_dead_code(CodeGen& cg) {
+    if (!cg.dead_removed) return;
     bool in_stretch = false;
     for (const Insn* e : cg.list) {
         if (e->dead && user_code(e)) {
