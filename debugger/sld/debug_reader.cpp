@@ -273,7 +273,9 @@ int Sld::parse_symbol_record(const std::vector<std::string_view>& f) {
         if (fn.name == field(f, 3)) {
           fn.c_name = std::string(field(f, 2));
           // The file of a header's function, the rest of the record.
-          for (size_t i = 5; i < f.size(); ++i) fn.source += (i > 5 ? ":" : "") + std::string(f[i]);
+          std::string source;
+          for (size_t i = 5; i < f.size(); ++i) source += (i > 5 ? ":" : "") + std::string(f[i]);
+          fn.source = std::move(source);
           break;
         }
       }
