@@ -109,6 +109,12 @@ struct Insn {
     std::string text;          // OP_COMMENT
     int line = 0;              // the statement's source position, for the echo
     DebugPos pos;
+    // A jump that the end of a statement needs (a loop's jump back, the jump
+    // over an else) or the function's exit: code of no statement's own. A
+    // line's marker before it has no code of its own, and removing it as
+    // dead removes nothing the user wrote.
+    bool structural = false;
+    bool dead = false;         // removed as code that can never run
     const Stmt* asm_stmt = nullptr;  // __asm text, its operands resolved when printed
     // OP_DEBUG: kind 1000 statement, 1003 function exit (both at debug_at),
     // 1004 a symbol of the function (debug_symbol).
@@ -178,6 +184,7 @@ struct CodeGen {
     int push_depth = 0;        // bytes pushed since the entry adjustment (printer)
     mutable bool offset_reported = false;  // an S offset beyond 16 bits was reported
     DebugPos stmt_pos;         // position given to new entries
+    bool dead_removed = false; // entries were removed as dead code
     Pos debug_mark;            // -g: position of the last statement marker
 
     // Generation state of the function being compiled.

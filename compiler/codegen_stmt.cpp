@@ -13,12 +13,19 @@ namespace zun::tcx {
 
 namespace {
 
+// A statement marker at pos for statement s. A statement of another file
+// than its function's (an #include inside a body) has no line that the
+// function's records could name: it gets none.
+void mark(CodeGen& cg, const Stmt* s, const DebugPos& pos) {
+    if (!cg.fn || s->file == cg.fn->file) debug_statement(cg, pos);
+}
+
 // Entries of a statement's own code echo the source up to its first line;
 // simple statements echo their whole extent.
 void at_statement(CodeGen& cg, const Stmt* s, bool whole) {
     cg.stmt_pos = s->pos;
     if (!whole) cg.stmt_pos.end = s->pos.start;
-    debug_statement(cg, s->pos);
+    mark(cg, s, s->pos);
 }
 
 // Every tree starts with all registers free and ends with them given back,
@@ -46,6 +53,24 @@ void condition(CodeGen& cg, Node* n, int label, bool jump_if) {
     tree_start(cg);
     gen_cond(cg, n, label, jump_if);
     tree_end(cg);
+}
+
+// The jump that ends a statement's part: no code of any line. A loop's
+// jump back after a body with code is that body's end, where the debugger
+// must not stop on the body's last line; after a body without code it is
+// the loop's own (`while (1);`) and keeps the loop's line.
+Insn* end_jump(CodeGen& cg, int label, bool structural = true) {
+    Insn* e = emit_branch(cg, OP_BRA, label);
+    e->structural = structural;
+    return e;
+}
+
+bool code_since(const CodeGen& cg, size_t from) {
+    for (size_t i = from; i < cg.list.size(); ++i) {
+        const Insn* e = cg.list[i];
+        if (is_instruction(e) || (e->opcode == OP_COMMENT && e->asm_stmt)) return true;
+    }
+    return false;
 }
 
 int case_label(CodeGen& cg, const Stmt* c) {
@@ -184,7 +209,7 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         gen_statement(cg, s->body);
         if (s->else_branch) {
             int end = new_label(cg);
-            emit_branch(cg, OP_BRA, end);
+            end_jump(cg, end);
             emit_label(cg, f);
             gen_statement(cg, s->else_branch);
             emit_label(cg, end);
@@ -199,8 +224,9 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         cg.loop_labels[s] = {end, top};
         emit_label(cg, top);
         if (s->expr) condition(cg, s->expr, end, false);
+        size_t body_at = cg.list.size();
         gen_statement(cg, s->body);
-        emit_branch(cg, OP_BRA, top);
+        end_jump(cg, top, code_since(cg, body_at));
         emit_label(cg, end);
         return;
     }
@@ -213,7 +239,7 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         emit_label(cg, cont);
         // the test is the line of its `while`, not of the `do`
         cg.stmt_pos = s->pos;
-        debug_statement(cg, s->while_pos.line > 0 ? DebugPos{s->while_pos, s->while_pos} : s->pos);
+        mark(cg, s, s->while_pos.line > 0 ? DebugPos{s->while_pos, s->while_pos} : s->pos);
         if (s->expr)
             condition(cg, s->expr, top, true);
         else
@@ -232,13 +258,20 @@ void gen_statement(CodeGen& cg, Stmt* s) {
             // for (;;): the body and back; continue goes to the top
             emit_label(cg, test);
             emit_label(cg, step);
+            size_t body_at = cg.list.size();
             gen_statement(cg, s->body);
-            emit_branch(cg, OP_BRA, test);
+            end_jump(cg, test, code_since(cg, body_at));
             emit_label(cg, end);
             return;
         }
         if (s->init) expression_statement(cg, s->init);
         emit_label(cg, test);
+        if (s->init && s->expr && !s->step) {
+            // without a step the body's end comes back to the test: the
+            // loop's position again, after the initialiser's
+            cg.debug_mark = Pos{};
+            mark(cg, s, s->pos);
+        }
         if (s->expr) {
             condition(cg, s->expr, has_body ? body : step, true);
             emit_branch(cg, OP_BRA, end);
@@ -249,14 +282,14 @@ void gen_statement(CodeGen& cg, Stmt* s) {
         if (s->step) {
             // reached from the body's end: the loop's position again
             cg.debug_mark = Pos{};
-            debug_statement(cg, s->pos);
+            mark(cg, s, s->pos);
             expression_statement(cg, s->step);
         }
         emit_branch(cg, OP_BRA, test);
         if (has_body) {
             emit_label(cg, body);
             gen_statement(cg, s->body);
-            emit_branch(cg, OP_BRA, step);
+            end_jump(cg, step);
         }
         emit_label(cg, end);
         return;
@@ -380,8 +413,8 @@ void generate_function(TranslationUnit& tu, FunctionDef& f) {
     // With -g the heading's line has an instruction of its own, where Step
     // Into stops, ahead of the first statement's.
     if ((!needs_frame || frame == 0) && tu.options.debug) enter->opcode = OP_NOP;
-    emit(cg, OP_EXIT2, frame);
-    emit(cg, f.fn->interrupt ? OP_RTI : OP_RTS);
+    emit(cg, OP_EXIT2, frame)->structural = true;
+    emit(cg, f.fn->interrupt ? OP_RTI : OP_RTS)->structural = true;
     cg.locals_size = frame;
     function_prologue(cg, f, frame - f.locals_size);
     debug_function_start(cg);

@@ -139,6 +139,41 @@ std::string type_line(TranslationUnit& tu, int number) {
     }
 }
 
+// ":first line,column-last line,column" of the inner block of a local or
+// static; empty for one of the function's own block.
+std::string block_field(const TranslationUnit& tu, const Symbol* s) {
+    auto block = tu.debug.block_scopes.find(s);
+    if (block == tu.debug.block_scopes.end()) return {};
+    const DebugPos& b = block->second;
+    return format(":%d,%d-%d,%d", b.start.line, b.start.col, b.end.line, b.end.col);
+}
+
+// A function whose body is in another file than the module's source (a
+// header's function) names that file behind its types: its lines are that
+// file's. The path is relative to the module's source's folder when the
+// file lies within it. Readers that know no such field pass over it.
+std::string source_field(const TranslationUnit& tu, const SourceFile* file) {
+    const std::string& module_path = tu.debug.source_path;
+    if (!file || module_path.empty() || file->name == module_path) return {};
+    std::string path = file->name;
+    size_t slash = module_path.find_last_of('/');
+    if (slash != std::string::npos && path.compare(0, slash + 1, module_path, 0, slash + 1) == 0)
+        path = path.substr(slash + 1);
+    return ":" + path;
+}
+
+const Symbol* owning_function(const TranslationUnit& tu, const Symbol* s) {
+    return s->block > 0 && tu.body && tu.body->def ? tu.body->def->fn : nullptr;
+}
+
+void write_symbol_line(TranslationUnit& tu, const Symbol* s) {
+    std::string record = debug_symbol_record(tu, s, owning_function(tu, s), 0);
+    if (record.empty()) return;
+    tu.debug.written.insert(s);
+    echo_source(tu, s->pos);
+    out_line(tu, ".stab sym " + record);
+}
+
 std::string function_record(TranslationUnit& tu, const Symbol* fn, const std::vector<const Type*>& params) {
     std::string name = asm_name(fn);
     std::string r = format("F:%s:%s:", fn->name.c_str(), name.c_str());
@@ -181,6 +216,7 @@ std::string debug_module_name(const std::string& path) {
 
 void debug_source_file(TranslationUnit& tu, const std::string& path) {
     DebugTable& d = tu.debug;
+    if (d.source_path.empty()) d.source_path = path;
     if (d.module_fixed) return;
     d.module = debug_module_name(path);
     d.module_fixed = true;
@@ -266,24 +302,20 @@ std::string debug_symbol_record(TranslationUnit& tu, const Symbol* s, const Symb
     case StorageClass::Static: {
         std::string record = format("S:%s:_%u:", s->name.c_str(), static_cast<unsigned>(s->value)) + type;
         // A static of a function's body carries the function as a field
-        // behind the type: two functions may each have one of a name.
+        // behind the type: two functions may each have one of a name; one
+        // of an inner block its block behind that, as the block's locals do.
         // Readers that know no such field pass over it.
-        if (function) record += ":" + function->name;
+        if (function) record += ":" + function->name + block_field(tu, s);
         return record;
     }
     case StorageClass::Auto:
     case StorageClass::Param: {
         if (!function || s->name.empty()) return {};
-        std::string record = format("L:%s:%s:%d:", function->name.c_str(), s->name.c_str(), s->value + frame) + type;
         // A local of an inner block carries its block as a field behind the
         // type, "first line,column-last line,column" of the braces; readers
         // that know no such field pass over it.
-        auto block = tu.debug.block_scopes.find(s);
-        if (block != tu.debug.block_scopes.end()) {
-            const DebugPos& b = block->second;
-            record += format(":%d,%d-%d,%d", b.start.line, b.start.col, b.end.line, b.end.col);
-        }
-        return record;
+        return format("L:%s:%s:%d:", function->name.c_str(), s->name.c_str(), s->value + frame) + type +
+               block_field(tu, s);
     }
     default: return {};
     }
@@ -291,17 +323,37 @@ std::string debug_symbol_record(TranslationUnit& tu, const Symbol* s, const Symb
 
 void debug_block_scope(TranslationUnit& tu, const Symbol* first, const DebugPos& block) {
     if (!tu.options.debug) return;
-    for (const Symbol* s = first; s; s = s->newer) tu.debug.block_scopes[s] = block;
+    DebugTable& d = tu.debug;
+    for (const Symbol* s = first; s; s = s->newer) d.block_scopes[s] = block;
+    // The statics of this block; those of the blocks inside it went at
+    // their own ends.
+    std::vector<const Symbol*> later;
+    for (const Symbol* s : d.block_statics) {
+        if (s->block < tu.decl.block) {
+            later.push_back(s);
+            continue;
+        }
+        d.block_scopes[s] = block;
+        write_symbol_line(tu, s);
+    }
+    d.block_statics = std::move(later);
+}
+
+void debug_function_done(TranslationUnit& tu) {
+    tu.debug.block_scopes.clear();
+    tu.debug.block_statics.clear();
 }
 
 void debug_symbol(TranslationUnit& tu, const Symbol* s) {
     if (!tu.options.debug || !s || tu.debug.written.count(s)) return;
-    const Symbol* function = s->block > 0 && tu.body && tu.body->def ? tu.body->def->fn : nullptr;
-    std::string record = debug_symbol_record(tu, s, function, 0);
-    if (record.empty()) return;
-    tu.debug.written.insert(s);
-    echo_source(tu, s->pos);
-    out_line(tu, ".stab sym " + record);
+    // A static of an inner block: its block is known at its end.
+    if (s->block > 1 && owning_function(tu, s)) {
+        if (std::find(tu.debug.block_statics.begin(), tu.debug.block_statics.end(), s) ==
+            tu.debug.block_statics.end())
+            tu.debug.block_statics.push_back(s);
+        return;
+    }
+    write_symbol_line(tu, s);
 }
 
 void debug_type_table(TranslationUnit& tu) {
@@ -331,14 +383,18 @@ void debug_statement(CodeGen& cg, const DebugPos& pos) {
 // next marker (a `while (1) {` or `do {` line, a `break;` folded into its
 // `if`, a statement removed as dead) the line has none: its marker would lie
 // at the next line's address, and the debugger would show that line's code
-// as this one's and stop there for a breakpoint on this line.
+// as this one's and stop there for a breakpoint on this line. The jumps that
+// end a statement (a loop's jump back, the jump over an else) are no line's
+// code: behind a folded `break;` at a body's end the loop's jump back runs
+// whether or not the break does.
 void debug_drop_codeless(CodeGen& cg) {
     if (!cg.tu.options.debug) return;
     Insn* pending = nullptr;
     for (Insn* e : cg.list) {
         if (!e->live) continue;
         bool marker = e->opcode == OP_DEBUG && (e->debug_kind == DEBUG_STATEMENT || e->debug_kind == DEBUG_EXIT);
-        bool code = (is_instruction(e) && e->opcode != OP_FAULT) || (e->opcode == OP_COMMENT && e->asm_stmt);
+        bool code = (is_instruction(e) && e->opcode != OP_FAULT && !e->structural) ||
+                    (e->opcode == OP_COMMENT && e->asm_stmt);
         if (marker && pending) pending->live = false;
         if (marker) pending = e->debug_kind == DEBUG_STATEMENT ? e : nullptr;
         else if (code) pending = nullptr;
@@ -379,7 +435,7 @@ void debug_function_start(CodeGen& cg) {
     for (const Insn* e : cg.list) {
         if (e->opcode != OP_DEBUG || e->debug_kind != DEBUG_SYMBOL) continue;
         const Symbol* s = e->debug_symbol;
-        std::string record = s == f.fn ? function_record(tu, s, params)
+        std::string record = s == f.fn ? function_record(tu, s, params) + source_field(tu, f.file)
                                        : debug_symbol_record(tu, s, f.fn, cg.locals_size);
         if (!record.empty()) out_line(tu, ".stab sym " + record);
     }

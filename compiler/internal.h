@@ -303,6 +303,7 @@ struct Stmt {
     std::vector<Node*> asm_operands;  // __asm: 0..5 trees: integer constants or addresses of lvalues
     DebugPos pos;
     Pos while_pos;               // do: its `while`, where the test's line is
+    const SourceFile* file = nullptr;  // the source file its first token is in
     void* gen = nullptr;         // the code generator's own per-statement record
 };
 
@@ -310,6 +311,7 @@ struct Stmt {
 struct FunctionDef {
     Symbol* fn = nullptr;
     Stmt* body = nullptr;                // the outermost compound statement
+    const SourceFile* file = nullptr;    // the source file its body is in (a header's, maybe)
     // Parameters in binding order; value = offset above the stack pointer at
     // entry (2 and up, 4 and up with a structure result).
     std::vector<Symbol*> params;
@@ -531,8 +533,13 @@ struct DebugTable {
     int symbol_line = 0;                    // declaration whose record is being made
     std::string module;                     // the second part of appended names
     bool module_fixed = false;
+    std::string source_path;                // the module's source, the FILE line's path
     std::set<const Symbol*> written;        // file-scope symbols with their line out
-    std::map<const Symbol*, DebugPos> block_scopes;  // locals of inner blocks: their block
+    // Locals and statics of the inner blocks of the function being compiled:
+    // their block. Emptied when the function ends: its locals' records go.
+    std::map<const Symbol*, DebugPos> block_scopes;
+    // Statics of inner blocks whose line waits for the end of their block.
+    std::vector<const Symbol*> block_statics;
 };
 
 void debug_init(TranslationUnit& tu);
@@ -544,8 +551,10 @@ int debug_type_number(const TranslationUnit& tu, const Type* t);
 std::string debug_type_name(TranslationUnit& tu, int number);
 std::string debug_type_ref(TranslationUnit& tu, int number);
 // The locals of an inner block, `first` and those declared after it, are in
-// scope only within the block.
+// scope only within the block; so are its statics, whose lines go out now.
 void debug_block_scope(TranslationUnit& tu, const Symbol* first, const DebugPos& block);
+// The function's code is written: the blocks of its locals are done with.
+void debug_function_done(TranslationUnit& tu);
 // The ".stab sym" line of a static or global object whose storage is written.
 void debug_symbol(TranslationUnit& tu, const Symbol* s);
 // The record of a symbol line ("G:...", "S:...", "L:...", "F:..."); empty

@@ -19,6 +19,7 @@ Stmt* new_stmt(TranslationUnit& tu, StmtKind kind) {
     s.kind = kind;
     s.pos.start = tu.scan.tok_start;
     s.pos.end = tu.scan.tok_end;
+    s.file = tu.scan.current_file;
     return &s;
 }
 
@@ -588,6 +589,7 @@ void function_body(TranslationUnit& tu, Symbol* fn, Type* own) {
     Type* result = own->base ? own->base : &tu.builtin.int_;
     def.struct_result = result->kind == Kind::Struct || result->kind == Kind::Union;
     def.body_start = tu.scan.tok_start;
+    def.file = tu.scan.current_file;
     int saved_depth = tu.depth;
     std::string saved_code = tu.out.seg_name[static_cast<int>(SegKind::Code)];
     tu.depth = 0;
@@ -621,6 +623,7 @@ void function_body(TranslationUnit& tu, Symbol* fn, Type* own) {
         if (generate) generate_function(tu, def);
         if (tu.errors == 0) unused_warnings(tu, def);
     }
+    debug_function_done(tu);
     tu.out.seg_name[static_cast<int>(SegKind::Code)] = saved_code;
     tu.depth = saved_depth;
     if (result->kind != Kind::Void && !def.returns_seen) report_at(tu, def.body_start.line, 117, fn->name);

@@ -75,9 +75,39 @@ int remove_dead(CodeGen& cg, size_t i) {
             break;
         if (e->opcode == OP_DEPTH || e->opcode == OP_COMMENT) continue;
         e->live = false;
+        e->dead = true;
+        cg.dead_removed = true;
         ++removed;
     }
     return removed;
+}
+
+// Code of a statement the user wrote: removing it as dead is worth a word.
+bool user_code(const Insn* e) { return is_instruction(e) && !e->structural && e->pos.start.line > 0; }
+
+// One warning for each stretch of a user's code that can never run, at the
+// first of its lines; the jumps and exits the compiler adds go unmentioned.
+void report_dead_code(CodeGen& cg) {
+    if (!cg.dead_removed) return;
+    bool in_stretch = false;
+    for (const Insn* e : cg.list) {
+        if (e->dead && user_code(e)) {
+            if (!in_stretch) report_at(cg.tu, e->pos.start.line, 131);
+            in_stretch = true;
+        } else if (e->live && (is_instruction(e) || e->opcode == OP_LABEL)) {
+            in_stretch = false;
+        }
+    }
+}
+
+// Without the peephole, what follows a jump or a return up to the next label.
+void remove_unreachable(CodeGen& cg) {
+    for (size_t i = 0; i < cg.list.size(); ++i) {
+        const Insn* e = cg.list[i];
+        if (skipped(e)) continue;
+        if (e->opcode == OP_JMP || e->opcode == OP_RTS || e->opcode == OP_BRA || e->opcode == OP_LBRA)
+            remove_dead(cg, i);
+    }
 }
 
 void rename_label(CodeGen& cg, int from, int to) {
@@ -110,19 +140,14 @@ void drop_label_if_unused(CodeGen& cg, Insn* l) {
 }
 
 bool rule_jump(CodeGen& cg, size_t i) {
-    Insn* e = cg.list[i];
     if (remove_dead(cg, i) == 0) return false;
-    report_at(cg.tu, e->pos.start.line, 131);
     merge_labels(cg);
     return true;
 }
 
 bool rule_bra(CodeGen& cg, size_t i) {
     Insn* e = cg.list[i];
-    if (remove_dead(cg, i) > 0) {
-        report_at(cg.tu, e->pos.start.line, 131);
-        return true;
-    }
+    if (remove_dead(cg, i) > 0) return true;
     for (size_t j = next_live(cg, i); j < cg.list.size(); j = next_live(cg, j)) {
         Insn* n = cg.list[j];
         if (is_label(n)) continue;
@@ -295,7 +320,10 @@ void improve_and_print(CodeGen& cg) {
     if (cg.tu.options.peephole) {
         merge_byte_pairs(cg);
         peephole(cg);
+    } else if (cg.tu.options.dead_code) {
+        remove_unreachable(cg);
     }
+    report_dead_code(cg);
     debug_drop_codeless(cg);
     branch_ranges(cg);
     size_t first = next_live(cg, static_cast<size_t>(-1));

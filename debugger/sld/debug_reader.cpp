@@ -175,6 +175,7 @@ int Sld::sld_read_debug_info(const std::string& load_file) {
   });
   pass([&](size_t i) { return lines.kind(i) == 'Z'; });
 
+  place_included_functions();
   drop_codeless_points();
   read_sources();
   link_functions_to_points();
@@ -253,8 +254,8 @@ int Sld::parse_function_record(char kind, char language, const std::vector<std::
   return 1;
 }
 
-// Class 'L' module:function:name:offset:type[:block], 'F' module:c_name:name,
-// 'G' module:name:label:address:type, 'S' module:name:address:type[:function].
+// Class 'L' module:function:name:offset:type[:block], 'F' module:c_name:name:types[:file],
+// 'G' module:name:label:address:type, 'S' module:name:address:type[:function[:block]].
 int Sld::parse_symbol_record(const std::vector<std::string_view>& f) {
   char symbol_class = field(f, 0).empty() ? 0 : field(f, 0)[0];
   std::string_view module = field(f, 1);
@@ -271,6 +272,10 @@ int Sld::parse_symbol_record(const std::vector<std::string_view>& f) {
       for (DebugFunction& fn : m->functions) {
         if (fn.name == field(f, 3)) {
           fn.c_name = std::string(field(f, 2));
+          // The file of a header's function, the rest of the record.
+          std::string source;
+          for (size_t i = 5; i < f.size(); ++i) source += (i > 5 ? ":" : "") + std::string(f[i]);
+          fn.source = std::move(source);
           break;
         }
       }
@@ -282,7 +287,7 @@ int Sld::parse_symbol_record(const std::vector<std::string_view>& f) {
       return 1;
     case 'S':
       read_number(field(f, 3), 16, number);
-      sld_global_add(module, field(f, 2), number, field(f, 4), false, field(f, 5));
+      sld_global_add(module, field(f, 2), number, field(f, 4), false, field(f, 5), field(f, 6));
       return 1;
     default:
       return 0;

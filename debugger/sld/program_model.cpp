@@ -11,6 +11,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <unordered_map>
 
@@ -163,10 +164,11 @@ void Sld::sld_local_add(std::string_view module, std::string_view function,
   }
 }
 
-// A function's static is also one of its locals: inside the function its
-// plain name finds it.
+// A function's static is also one of its locals: inside the function (or
+// the inner block that declares it) its plain name finds it.
 void Sld::sld_global_add(std::string_view module, std::string_view name, uint32_t address,
-                         std::string_view type, bool is_global, std::string_view function) {
+                         std::string_view type, bool is_global, std::string_view function,
+                         std::string_view block) {
   int id = types_.type_id_by_name(type);
   globals_.push_back(GlobalSymbol{std::string(name), std::string(module), std::string(function),
                                   is_global, address, id});
@@ -174,10 +176,67 @@ void Sld::sld_global_add(std::string_view module, std::string_view name, uint32_
   if (!m) return;
   for (DebugFunction& f : m->functions) {
     if (!f.c_name.empty() && f.c_name == function) {
-      f.locals.push_back(LocalSymbol{&f, std::string(name), 0, id, std::nullopt, address});
+      f.locals.push_back(LocalSymbol{&f, std::string(name), 0, id, read_block(block), address});
       return;
     }
   }
+}
+
+// The functions of a module whose lines are a header's go, with their points,
+// to a module of that header of their own: its source is the header, and a
+// line of the module's own source never names their code. The module is
+// named after the header's file like a module after its source (twice.h:
+// "twice"), or, where that name is taken, with the including module's name
+// behind it ("twice_main").
+void Sld::place_included_functions() {
+  std::vector<DebugModule*> sources;
+  for (const auto& m : modules_) sources.push_back(m.get());
+  for (DebugModule* m : sources) {
+    bool any = false;
+    for (const DebugFunction& f : m->functions) any = any || !f.source.empty();
+    if (!any) continue;
+    std::map<std::string, DebugModule*> headers;  // by path
+    std::deque<DebugFunction> kept;
+    std::deque<ExecPoint> points = std::move(m->points);
+    m->points.clear();
+    m->point_keys.clear();
+    for (DebugFunction& f : m->functions) {
+      if (f.source.empty()) {
+        kept.push_back(std::move(f));
+        continue;
+      }
+      std::string path = path_join(path_dir_name(m->path), f.source);
+      DebugModule*& h = headers[path];
+      if (!h) {
+        std::string base;
+        for (char c : path_base_name(path)) base += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        std::string name = base.empty() ? "_" : base;
+        if (sld_module_find(name)) name = base + "_" + m->name;
+        for (int n = 2; sld_module_find(name); ++n) name = base + "_" + m->name + format("_%d", n);
+        auto made = std::make_unique<DebugModule>();
+        made->name = name;
+        made->language = m->language;
+        made->path = path;
+        made->file_name = path_file_name(path);
+        h = made.get();
+        modules_.push_back(std::move(made));
+      }
+      h->functions.push_back(std::move(f));
+    }
+    m->functions = std::move(kept);
+    // Each point goes with the function whose code holds it.
+    for (const ExecPoint& p : points) {
+      DebugModule* to = m;
+      for (auto& [path, h] : headers)
+        for (const DebugFunction& f : h->functions)
+          if (f.start_address <= p.address && p.address < f.end_address) to = h;
+      if (to->point_keys.insert(point_key(p.address, p.line)).second) to->points.push_back(p);
+    }
+  }
+  // The locals know their function, wherever it now lies.
+  for (const auto& m : modules_)
+    for (DebugFunction& f : m->functions)
+      for (LocalSymbol& l : f.locals) l.function = &f;
 }
 
 // A line without code of its own (`while (1) {`, `do {`, a `break;` folded

@@ -212,6 +212,9 @@ struct DebugFunction {
   uint32_t exit_address = 0;
   uint32_t start_address = 0, end_address = 0;
   std::vector<LocalSymbol> locals;
+  // A function whose lines are another file's (a header's), as its 'F'
+  // symbol record names it; empty for one of its module's source.
+  std::string source;
 };
 
 struct DebugModule {
@@ -356,7 +359,9 @@ private:
   void sld_local_add(std::string_view module, std::string_view function, std::string_view name,
                      int32_t offset, std::string_view type, std::string_view block);
   void sld_global_add(std::string_view module, std::string_view name, uint32_t address,
-                      std::string_view type, bool is_global, std::string_view function = {});
+                      std::string_view type, bool is_global, std::string_view function = {},
+                      std::string_view block = {});
+  void place_included_functions();
   void drop_codeless_points();
   void read_sources();
   void link_functions_to_points();

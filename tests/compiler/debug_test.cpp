@@ -63,6 +63,37 @@ TEST(TcxDebug, ModuleNameFromFirstLineDirective) {
     EXPECT_NE(debug("int *p;\n").out.find("(typ16-t)"), std::string::npos);
 }
 
+// A function of a header names the header behind its types, relative to
+// the module's source's folder when the header lies within it; its markers
+// are the header's lines. A statement of another file inside a function has
+// no marker: the function's records cannot say where it is.
+TEST(TcxDebug, HeaderFunctionsNameTheirFile) {
+    const std::string twice = "static int twice(int x)\n{\n    int y;\n    y = x + x;\n    return y;\n}\n";
+    const std::string body = "    g = 7;\n";
+    const std::string main_c = "#include \"inc/twice.h\"\nint g;\nint main(void)\n{\n#include \"/lib/body.i\"\n"
+                               "    g = twice(g);\n    return g;\n}\n";
+    std::string source = "# 1 \"/src/p.c\"\n# 1 \"/src/inc/twice.h\" 1\n" + twice +
+                         "# 2 \"/src/p.c\" 2\nint g;\nint main(void)\n{\n# 1 \"/lib/body.i\" 1\n" + body +
+                         "# 6 \"/src/p.c\" 2\n    g = twice(g);\n    return g;\n}\n";
+    Compiled c = compile_files(
+        {{"t.i", source}, {"/src/p.c", main_c}, {"/src/inc/twice.h", twice}, {"/lib/body.i", body}},
+        {"-g", "-O", "t.i"});
+    ASSERT_EQ(c.rc, 0) << c.err;
+    EXPECT_TRUE(has(c.out, ".stab sym F:twice:_twice:(typ11)(typ11):inc/twice.h\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ".stab sym F:main:_main:(typ11)\n")) << c.out;
+    for (const char* line : {".stab fstart _twice:1\n", ".stab stmt 4,4\n", ".stab stmt 5,4\n",
+                             ".stab fstart _main:3\n", ".stab stmt 6,4\n", ".stab stmt 7,4\n"})
+        EXPECT_TRUE(has(c.out, line)) << line << c.out;
+    // g = 7 is line 1 of body.i
+    EXPECT_TRUE(has(c.out, "\tLDD\t#7\n")) << c.out;
+    EXPECT_FALSE(has(c.out, ".stab stmt 1,4\n")) << c.out;
+    // A header in another folder is named by its whole path.
+    std::string far = "# 1 \"/src/p.c\"\n# 1 \"/lib/twice.h\" 1\n" + twice + "# 2 \"/src/p.c\" 2\n";
+    Compiled d = compile_files({{"t.i", far}, {"/src/p.c", "\n"}, {"/lib/twice.h", twice}}, {"-g", "t.i"});
+    ASSERT_EQ(d.rc, 0) << d.err;
+    EXPECT_TRUE(has(d.out, ".stab sym F:twice:_twice:(typ11)(typ11):/lib/twice.h\n")) << d.out;
+}
+
 TEST(TcxDebug, PointerSymbolAndItsLine) {
     Compiled c = debug("int *p;\nint *p2;\nchar *s;\nvoid *v;\nchar **pp;\nconst char cc = 1;\n");
     ASSERT_EQ(c.rc, 0) << c.err;
@@ -126,7 +157,31 @@ TEST(TcxDebug, FunctionStaticsNameTheirFunction) {
     EXPECT_NE(c.out.find(":(typ11):f\n"), std::string::npos) << c.out;
     EXPECT_NE(c.out.find(":(typ11):g\n"), std::string::npos) << c.out;
     EXPECT_NE(c.out.find(".stab sym S:t:_"), std::string::npos) << c.out;
-    EXPECT_NE(c.out.find(":(typ3):g\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find(":(typ3):g:3,36-3,59\n"), std::string::npos) << c.out;
+}
+
+// A static of an inner block carries its block behind its function, as a
+// local of that block does; its line goes out once the block is closed.
+TEST(TcxDebug, InnerBlockStaticsCarryTheirBlock) {
+    Compiled c = debug("int f(int n)\n{\n    static int all;\n    if (n) {\n        static int some = 1;\n"
+                       "        { static char deep; deep++; }\n        some += n;\n    }\n    return ++all;\n}\n");
+    ASSERT_EQ(c.rc, 0) << c.err;
+    EXPECT_TRUE(has(c.out, ":all:_") && has(c.out, ":(typ11):f\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ":(typ11):f:4,11-8,5\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ":(typ3):f:6,8-6,37\n")) << c.out;
+    EXPECT_EQ(count(c.out, ".stab sym S:"), 3) << c.out;
+}
+
+// The blocks of one function's locals are no other function's: the next
+// function's locals, in the place of the last one's, are in scope in their
+// whole function.
+TEST(TcxDebug, BlocksEndWithTheirFunction) {
+    Compiled c = debug("int g;\nvoid f(void)\n{\n    {\n        int t = 1;\n        g = t;\n    }\n}\n"
+                       "int main(void)\n{\n    int a = 5;\n    int b = 6;\n    f();\n    g = a + b;\n    return 0;\n}\n");
+    ASSERT_EQ(c.rc, 0) << c.err;
+    EXPECT_TRUE(has(c.out, ".stab sym L:f:t:0:(typ11):4,4-7,5\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ".stab sym L:main:a:2:(typ11)\n")) << c.out;
+    EXPECT_TRUE(has(c.out, ".stab sym L:main:b:0:(typ11)\n")) << c.out;
 }
 
 TEST(TcxDebug, FramelessFunctionCarriesItsParameters) {

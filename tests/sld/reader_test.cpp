@@ -186,6 +186,58 @@ TEST_F(SldReader, RecordRules) {
   EXPECT_EQ(sld.sld_parse_record("A:S:L:m:f:x:0:(typ11)"), 0);
 }
 
+// A function whose 'F' record names a header (relative to the module's
+// folder, or whole) goes with its points and locals to a module of that
+// header, named after it, or after it and the including module where the
+// name is taken; a line of the module's own source never names its code.
+TEST_F(SldReader, HeaderFunctionsAreModulesOfTheirHeaders) {
+  std::string m_c = dir.write("m.c", source_lines(6));
+  dir.write("twice.h", source_lines(5));
+  std::string lib = dir.write("lib.h", source_lines(4));
+  std::string load = "S0030000FC\nS9031000EC\nSX:C:s:_main\nSX:C:M:m$" + m_c +
+                     "\nSX:C:M:lib$" + dir.path.generic_string() + "/lib.c\n"
+                     "SX:C:T: typ11 I (2)\n"
+                     "SX:C:S:F:m:twice:_twice:(typ11)(typ11):twice.h\n"
+                     "SX:C:S:L:m:twice:x:2:(typ11)\n"
+                     "SX:C:S:F:m:half:_half:(typ11):" + lib + "\n"
+                     "SX:C:S:F:m:main:_main:(typ11)\n"
+                     "SX:C:S:L:m:main:n:0:(typ11)\n"
+                     "SX:C:F:m:_twice:00001000:2\nSX:C:X:m:2:11:1000\nSX:C:X:m:4:4:1002\n"
+                     "SX:C:Z:m:5:1:1006\nSX:C:E:m:_twice:00001008:5\n"
+                     "SX:C:F:m:_half:00001008:1\nSX:C:X:m:1:9:1008\nSX:C:Z:m:3:1:100A\n"
+                     "SX:C:E:m:_half:0000100C:3\n"
+                     "SX:C:F:m:_main:0000100C:3\nSX:C:X:m:3:4:100C\nSX:C:X:m:4:4:100E\n"
+                     "SX:C:Z:m:5:1:1012\nSX:C:E:m:_main:00001014:5\n";
+  ASSERT_EQ(sld.sld_read_debug_info(dir.write("m.s19", load)), 1) << host.out;
+  ASSERT_EQ(sld.modules().size(), 4u);
+  const DebugModule& m = *sld.sld_module_find("m");
+  const DebugModule* twice = sld.sld_module_find("twice");
+  const DebugModule* half = sld.sld_module_find("lib_m");  // "lib" is taken
+  ASSERT_TRUE(twice && half);
+  EXPECT_EQ(twice->path, dir.path.generic_string() + "/twice.h");
+  EXPECT_EQ(twice->file_name, "twice.h");
+  EXPECT_TRUE(twice->has_source);
+  EXPECT_EQ(twice->line_count, 6u);
+  EXPECT_EQ(half->path, lib);
+  ASSERT_EQ(m.functions.size(), 1u);
+  EXPECT_EQ(m.functions.front().name, "_main");
+  ASSERT_EQ(twice->functions.size(), 1u);
+  const DebugFunction& t = twice->functions.front();
+  EXPECT_EQ(t.c_name, "twice");
+  ASSERT_EQ(t.locals.size(), 1u);
+  EXPECT_EQ(t.locals.front().function, &t);
+  EXPECT_EQ(m.functions.front().locals.front().function, &m.functions.front());
+  EXPECT_EQ(t.entry_point->address, 0x1000u);
+  EXPECT_EQ(t.exit_point->address, 0x1006u);
+  EXPECT_EQ(m.points.size(), 3u);
+  EXPECT_EQ(twice->points.size(), 3u);
+  EXPECT_EQ(half->points.size(), 2u);
+  // Line 4 of m.c is main's, whatever line 4 of the header holds.
+  EXPECT_EQ(m.first_point_on_line(4)->address, 0x100Eu);
+  EXPECT_EQ(m.lines[3].first_point->address, 0x100Eu);
+  EXPECT_EQ(twice->first_point_on_line(4)->address, 0x1002u);
+}
+
 TEST_F(SldReader, ModulePathsBelowTheInstallation) {
   sld.sld_parse_record("A:M:mul16$../src/runtime/zun09/mul16.s09");
   sld.sld_parse_record("A:M:here$./lib/x.s09");

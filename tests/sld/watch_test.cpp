@@ -67,6 +67,8 @@ std::string load_file(const std::string& source, bool with_static = true) {
   }
   for (int i = 0; i < 100; ++i) out += format("SX:C:S:G:m:g%d:_g%d:%8.8X:(typ11)\n", i, i, 0x3000 + 2 * i);
   if (with_static) out += "SX:C:S:S:m:st:00002040:(typ11)\n";
+  // A static of the second block.
+  out += "SX:C:S:S:m:hits:00002042:(typ11):blocks:14,4-16,5\n";
   return out;
 }
 
@@ -342,8 +344,9 @@ TEST_F(SldWatch, AutoRowsFollowTheFunction) {
 
 // The auto rows hold the locals in scope where the program stands: an inner
 // block's own from its opening brace to its closing one, the innermost of
-// one name, and a sibling block's own in that block.
+// one name, and a sibling block's own (a static too) in that block.
 TEST_F(SldWatch, AutoRowsShowTheLocalsInScope) {
+  poke(0x2042, 3, 2);
   poke(0x7000, 7, 2);
   poke(0x7002, 100, 2);
   poke(0x7004, 5, 2);
@@ -360,7 +363,7 @@ TEST_F(SldWatch, AutoRowsShowTheLocalsInScope) {
   EXPECT_EQ(rows_at(0x100C), "w=0 x=5 ");
   EXPECT_EQ(rows_at(0x100E), "w=0 x=100 ");
   EXPECT_EQ(rows_at(0x1010), "w=0 x=5 ");
-  EXPECT_EQ(rows_at(0x1012), "w=0 y=121 'y' x=7 ");
+  EXPECT_EQ(rows_at(0x1012), "hits=3 w=0 y=121 'y' x=7 ");
   EXPECT_EQ(rows_at(0x1016), "w=0 x=5 ");
 }
 

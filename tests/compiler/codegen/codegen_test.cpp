@@ -97,6 +97,52 @@ TEST(CodeShape, DeadCodeAfterReturn) {
     EXPECT_FALSE(has(body(c.out), "#3")) << c.out;
 }
 
+// "Removed dead code" only where code of a statement the user wrote goes,
+// once for each stretch of it, at the first line that can never run; the
+// jumps the compiler adds at a statement's end and the function's exit
+// go unmentioned.
+TEST(CodeShape, DeadCodeWarningsAreTrue) {
+    const char* spurious[] = {
+        "int sign(int a) { if (a < 0) return -1; else return 1; }\n",
+        "int c;\nvoid f(int n) { for (; n; n--) { if (c) continue; break; } }\n",
+        "int c;\nvoid f(int n) { while (n--) { if (c) continue; break; } }\n",
+        "int c;\nvoid f(void) { for (;;) { if (c) continue; break; } }\n",
+        "int c;\nvoid f(int n) { while (n--) { if (c) break; break; } }\n",
+        "int c;\nvoid f(int n) { for (; n; n--) { if (c) continue; continue; } }\n",
+        "int g;\nvoid f(int n) { while (n--) { if (g) return; continue; } }\n",
+        "int f(int n) { if (n) goto L1; else goto L2;\nL1: return 1;\nL2: return 2; }\n",
+        "int g;\nint f(int k) { switch (k) { case 1: if (g) return 1; else return 2; } return 0; }\n",
+    };
+    for (const char* source : spurious)
+        for (auto options : {std::vector<std::string>{"-O"}, {"-g", "-O"}, {"-Ordc"}}) {
+            Compiled c = compile(source, options);
+            EXPECT_EQ(c.err, "") << source << options[0];
+        }
+    // Dead lines 3 and 4 after the return on line 2: one warning, on 3.
+    Compiled c = compile("int g;\nint f(int a) { return a;\n    g = 1;\n    g = 2; }\n", {"-O"});
+    EXPECT_EQ(c.err, "\"/src/t.c\" (3) Warning: Removed dead code\n");
+    // A constant-true if: its else, with a loop's labels in it, is one stretch.
+    c = compile("int g;\nint f(void)\n{\n    if (1)\n        g = 1;\n    else {\n        g = 2;\n"
+                "        do g++; while (g < 5);\n        while (g) g--;\n    }\n    return g;\n}\n",
+                {"-w0", "-O"});
+    EXPECT_EQ(c.err, "\"/src/t.c\" (4) Warning: Condition is always true\n"
+                     "\"/src/t.c\" (7) Warning: Removed dead code\n");
+    // A second break can never run.
+    c = compile("void f(int n) { while (n--) {\n    break;\n    break; } }\n", {"-O"});
+    EXPECT_EQ(c.err, "\"/src/t.c\" (3) Warning: Removed dead code\n");
+}
+
+// -Ordc alone removes what follows a jump or a return up to the next label.
+TEST(CodeShape, DeadCodeGoesWithOrdcAlone) {
+    const char* source = "int g;\nint f(int a) { return a;\n    g = 5; }\n";
+    Compiled plain = compile(source);
+    EXPECT_TRUE(has(plain.out, "#5")) << plain.out;
+    EXPECT_EQ(plain.err, "");
+    Compiled c = compile(source, {"-Ordc"});
+    EXPECT_FALSE(has(c.out, "#5")) << c.out;
+    EXPECT_EQ(c.err, "\"/src/t.c\" (3) Warning: Removed dead code\n");
+}
+
 TEST(CodeShape, OversizedFrameStops) {
     // Locals beyond the reach of 16-bit offsets are an error at the function.
     Compiled c = compile("void f(void) { char a[32767]; char b[32767]; char c[2]; a[0] = b[0] = c[0]; }\n");

@@ -3,6 +3,7 @@
 # sources in it, as a Debug build of the workbench does: the standard
 # startup, each C source through cpp, tcx09 -g and hasm09 -g, each assembler
 # source through hasm09 -g, and vlk -g with the runtime's debug archive.
+# TCX09_OPTIONS replaces the compiler's options besides -g (-w4 -O).
 #   build.sh <stage> <folder> [cpp option...]
 set -u
 stage=$(realpath "$1")
@@ -25,7 +26,8 @@ for src in *.c; do
     base=${src%.c}
     "$bin/cpp" -D_DEBUG -I "$stage/include" -D__ZUN -D__STDC__ -D__IIS -D__ZUN09 -D_C_COMPILED "$@" \
         "$src" "$base.i" >log.txt 2>&1 || fail "cpp $src"
-    "$bin/tcx09" -g -w4 -O "$base.i" "$base.s09" >log.txt 2>&1 || fail "tcx09 $src"
+    # shellcheck disable=SC2086
+    "$bin/tcx09" -g ${TCX09_OPTIONS:--w4 -O} "$base.i" "$base.s09" >log.txt 2>&1 || fail "tcx09 $src"
     "$bin/hasm09" -g -e -o "$base.o09" "$base.s09" >log.txt 2>&1 || fail "hasm09 $src"
     objects+=("$base.o09")
 done

@@ -25,14 +25,20 @@ bash "$here/build.sh" "$stage" "$work/statics" || fail "building statics"
 mkdir "$work/stepper" "$work/deep"
 cp "$here/stepper.c" "$here/adder.s09" "$work/stepper/"
 cp "$here/deep.c" "$here/twice.s09" "$work/deep/"
-for p in watched fib loops scopes ticker inf forms oneline arith; do
+for p in watched fib loops scopes ticker inf forms oneline arith ends inner; do
     mkdir "$work/$p"
     cp "$here/$p.c" "$work/$p/"
 done
 mkdir "$work/long" && bash "$here/long.sh" "$work/long"
-for p in stepper watched deep fib loops scopes ticker inf forms oneline arith long; do
+for p in stepper watched deep fib loops scopes ticker inf forms oneline arith long ends inner; do
     bash "$here/build.sh" "$stage" "$work/$p" || fail "building $p"
 done
+# A function of a header.
+mkdir "$work/incl" && cp "$here/incl.c" "$here/twice.h" "$work/incl/"
+bash "$here/build.sh" "$stage" "$work/incl" || fail "building incl"
+# The jumps at a loop body's end without the peephole too (program ends0).
+mkdir "$work/ends0" && cp "$here/ends.c" "$work/ends0/"
+TCX09_OPTIONS=-w4 bash "$here/build.sh" "$stage" "$work/ends0" || fail "building ends0"
 bash "$here/../../tools/build_example.sh" "$stage" "$work/example" Debug || fail "building the example"
 
 # The folder and the load file of a program.
@@ -79,6 +85,19 @@ rc=$((rc + $?))
 [ $rc -eq 4 ] || fail "four breakpoints on lines without code exited with $rc"
 for line in forms:9 forms:21 inf:5 inf:10; do
     grep -qx "sld-run: no code on line $line" "$work/nocode.err" || fail "no 'no code on line $line'"
+done
+# A jump at a body's end that the peephole folds into its condition (or
+# into the loop's own jump back) has no code of its own either: its line
+# has no record, rather than one on the jump back that runs every time.
+folded="12 16 21 27 43 49 57 67 72 110 118 128 147"
+breaks=""
+for line in $folded; do breaks="$breaks break ends:$line"; done
+# shellcheck disable=SC2086
+(cd "$work/ends" && "$bin/sld-run" prog.s19 $breaks) >/dev/null 2>"$work/folded.err"
+rc=$?
+[ $rc -eq 13 ] || fail "thirteen breakpoints on folded jumps exited with $rc: $(cat "$work/folded.err")"
+for line in $folded; do
+    grep -qx "sld-run: no code on line ends:$line" "$work/folded.err" || fail "no 'no code on line ends:$line'"
 done
 
 # The deeper calls' stops at the stepped function's points are passed within
