@@ -15,6 +15,14 @@ Symbol* find_tag(TranslationUnit& tu, const std::string& tag) {
     return find_in(tu.tags, tag);
 }
 
+// The tag as the current block declares it: a tag of an outer scope is
+// hidden by a new declaration, not redeclared.
+Symbol* find_tag_here(TranslationUnit& tu, const std::string& tag) {
+    if (!tu.decl.in_body) return find_in(tu.tags, tag);
+    Symbol* s = find_in(tu.local_tags, tag);
+    return s && s->block == tu.decl.block ? s : nullptr;
+}
+
 Symbol* new_tag(TranslationUnit& tu, const std::string& tag, Type* t) {
     Symbol* s = new_symbol(tu, tag);
     s->sclass = StorageClass::Tag;
@@ -117,6 +125,8 @@ void member_list(TranslationUnit& tu, Type* t) {
                 scan_token(tu);
                 continue;
             }
+            for (const Symbol* o = t->first; o && !m->name.empty(); o = o->newer)
+                if (o->name == m->name) report_at(tu, m->decl_line, 47, m->name);
             append_member(t, m);
             int32_t grow;
             if (bitfield) {
@@ -161,18 +171,21 @@ Type* struct_or_union(TranslationUnit& tu) {
         tag = token_text(tu);
         scan_token(tu);
     }
-    Symbol* known = tag.empty() ? nullptr : find_tag(tu, tag);
     if (tu.scan.tok != Tok::LBrace) {
         if (tag.empty()) {
             report(tu, 30);
             return new_type(tu, kind, -1);
         }
+        // "struct s;" alone declares the tag in this scope, a new type that
+        // hides the outer one; any other use names the visible tag.
+        Symbol* known = tu.scan.tok == Tok::Semicolon ? find_tag_here(tu, tag) : find_tag(tu, tag);
         if (known) return known->type;
         Type* t = new_type(tu, kind, -1);
         t->tag = tag;
         new_tag(tu, tag, t);
         return t;
     }
+    Symbol* known = tag.empty() ? nullptr : find_tag_here(tu, tag);
     Type* t;
     if (known && known->type->kind == kind && !known->type->first) {
         t = known->type;
