@@ -220,8 +220,6 @@ struct DeclState {
     Symbol* output_checked = nullptr;
     std::vector<Symbol*> redeclared;
     std::vector<Symbol*> tentative;  // definitions without initialiser, written at the end
-    // Assembler names at the length limit, cut, with the C name each stands for.
-    std::map<std::string, std::string> long_names;
 };
 
 void translation_unit(TranslationUnit& tu);
@@ -650,6 +648,9 @@ struct TranslationUnit {
     Scope file_scope, tags, local_tags, locals;
     DeclState decl;
     int next_label = 1;
+    // Global names at the length limit of the assembler text, cut, with the
+    // C name each stands for.
+    std::map<std::string, std::string> long_names;
     Output out;
     DebugTable debug;
     BodyState* body = nullptr;        // set while a function body is parsed

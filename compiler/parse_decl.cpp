@@ -424,7 +424,7 @@ void check_asm_name(TranslationUnit& tu, const Symbol* s) {
     if (!s->is_function && s->sclass != StorageClass::Global && s->sclass != StorageClass::Extern) return;
     size_t kept = s->nomangle ? max_asm_name : max_asm_name - 1;
     if (s->name.size() < kept) return;
-    auto [at, fresh] = tu.decl.long_names.emplace(s->name.substr(0, kept), s->name);
+    auto [at, fresh] = tu.long_names.emplace(s->name.substr(0, kept), s->name);
     if (!fresh && at->second != s->name)
         report_text(tu, s->decl_line,
                     format("Names '%s' and '%s' agree in their first %zu characters, all that the assembler text keeps",
@@ -836,7 +836,7 @@ void translation_unit(TranslationUnit& tu) {
     tu.decl.qualifiers_checked = tu.decl.output_checked = nullptr;
     tu.decl.redeclared.clear();
     tu.decl.tentative.clear();
-    tu.decl.long_names.clear();
+    tu.long_names.clear();
     tu.next_label = 1;
     while (tu.scan.tok != Tok::Eof) {
         reset_counters(tu);

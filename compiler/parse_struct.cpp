@@ -4,6 +4,8 @@
 // enumerator lists. The declarators of members come from parse_decl.cpp.
 #include "compiler/internal.h"
 
+#include <unordered_set>
+
 namespace zun::tcx {
 
 namespace {
@@ -98,6 +100,7 @@ void member_list(TranslationUnit& tu, Type* t) {
     bool first_is_bitfield = false;
     int32_t first_size = 0;
     bool mismatch = false;
+    std::unordered_set<std::string> names;  // a structure may have thousands of members
     // Each member declaration counts its own qualifiers; those of the
     // declaration the structure stands in are kept for it.
     OuterKeywordCounts outer(tu);
@@ -125,8 +128,7 @@ void member_list(TranslationUnit& tu, Type* t) {
                 scan_token(tu);
                 continue;
             }
-            for (const Symbol* o = t->first; o && !m->name.empty(); o = o->newer)
-                if (o->name == m->name) report_at(tu, m->decl_line, 47, m->name);
+            if (!m->name.empty() && !names.insert(m->name).second) report_at(tu, m->decl_line, 47, m->name);
             append_member(t, m);
             int32_t grow;
             if (bitfield) {

@@ -357,6 +357,9 @@ TEST(TcxDecl, ValidDeclarationsAreTakenQuietly) {
         EXPECT_EQ(c.err.find(" Error: "), std::string::npos) << src << c.err;
         EXPECT_EQ(c.rc, 0) << src << c.err;
     }
+    // An array parameter is a pointer in both forms of definition.
+    EXPECT_EQ(compile("int last(a, n) int a[]; int n; { return a[n - 1]; }\n", {"-w6"}).err, "");
+    EXPECT_EQ(compile("int last(int a[], int n) { return a[n - 1]; }\n", {"-w6"}).err, "");
 }
 
 // The assembler text keeps 126 characters of a C name behind its '_' (127 of
