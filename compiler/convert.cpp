@@ -62,6 +62,8 @@ Type* convert(TranslationUnit& tu, Node*& slot, Type* from, Type* to, bool expli
             n->kind = NodeKind::FloatConst;
             n->fvalue = single_value(is_unsigned(from->kind) ? static_cast<double>(static_cast<uint32_t>(n->value)) : n->value);
         } else if (to->kind == Kind::Pointer || to->kind == Kind::Void) {
+            // Of the integers only the null pointer constant is a pointer without a cast.
+            if (to->kind == Kind::Pointer && !explicit_cast && n->value != 0) report(tu, 115);
         } else if (!is_integer(to)) {
             report(tu, 8);
             return to;

@@ -38,12 +38,15 @@ bool is_plain_pointer(const Type* t) { return t->kind == Kind::Pointer && !t->ar
 bool is_aggregate(const Type* t) { return t->kind == Kind::Struct || t->kind == Kind::Union; }
 
 // Two chains of base links with the same kinds (array sizes included);
-// innermost structures match by record or by tag.
+// innermost structures match by record, or by tag where neither has other
+// members than the other (a copy, one made while incomplete): an inner block
+// may declare another structure of the same tag.
 bool same_chain(const Type* a, const Type* b) {
     for (; a && b; a = a->base, b = b->base) {
         if (a->kind != b->kind || a->array != b->array) return false;
         if (a->array && a->size != b->size) return false;
-        if (is_aggregate(a)) return a == b || (!a->tag.empty() && a->tag == b->tag);
+        if (is_aggregate(a))
+            return a == b || (!a->tag.empty() && a->tag == b->tag && (a->first == b->first || !a->first || !b->first));
         if (a->kind == Kind::Bitfield) return a == b;
     }
     return a == b;

@@ -214,6 +214,8 @@ int init_pointer(TranslationUnit& tu, Symbol* sym, int mode) {
         report(tu, 51);
         return -1;
     }
+    // Of the integers only the null pointer constant is a pointer without a cast.
+    if (n->kind == NodeKind::IntConst && n->type_kind != Kind::Pointer && n->value != 0 && mode != 0) report(tu, 115);
     if (mode == 0) return 2;
     std::string text;
     int32_t off16 = static_cast<int16_t>(offset);

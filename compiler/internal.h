@@ -161,6 +161,9 @@ struct Symbol {
     bool checked = false;      // const/volatile check done
     bool is_register = false;  // declared with `register`
     uint32_t order = 0;        // place in its scope, counted from 1
+    // A block's extern or function declaration: the file-scope symbol it
+    // names, which lookup returns in its place.
+    Symbol* alias = nullptr;
     DebugPos pos;
 };
 
@@ -200,6 +203,8 @@ Symbol* lookup(TranslationUnit& tu, const std::string& name);
 
 // ---- parse_decl.cpp ----
 
+// OldParams: the declarations of an old-style parameter list; a prototype's
+// parameters take storage-class words as they do.
 enum class DeclContext : uint8_t { Block = 1, File = 2, OldParams = 10 };
 
 struct DeclState {
@@ -258,6 +263,7 @@ private:
 struct Spec {
     Type* type = nullptr;
     bool any = false;  // a type word or typedef name was given
+    Tok storage = Tok::Eof;  // the storage-class word among the specifiers, Eof for none
 };
 
 void append_member(Type* t, Symbol* s);
@@ -265,10 +271,15 @@ bool is_qualifier(Tok t);
 void count_qualifier(TranslationUnit& tu);
 void reset_counters(TranslationUnit& tu);
 bool is_typedef_name(TranslationUnit& tu);
-Spec type_specifier(TranslationUnit& tu);
+// With a context, storage-class words may stand among the type words, as
+// C allows; those the context does not take are reported.
+Spec type_specifier(TranslationUnit& tu, const DeclContext* storage = nullptr);
 void parse_declarator(TranslationUnit& tu, Declarator& d);
 Type* apply(TranslationUnit& tu, const Declarator& d, Type* base);
 Symbol* add_symbol(TranslationUnit& tu, Symbol* s, bool file_scope);
+// A name that the assembler text must cut: a warning, or an error when the
+// cut name is another symbol's.
+void check_asm_name(TranslationUnit& tu, const Symbol* s);
 
 // ---- parse_stmt.cpp ----
 
@@ -483,6 +494,10 @@ struct Output {
     std::map<std::string, size_t> pool_index;
 };
 
+// The characters of a name that the assembler text keeps: what the linker
+// keeps of a symbol, so 126 of a C name behind its '_'.
+constexpr size_t max_asm_name = 127;
+
 void out_line(TranslationUnit& tu, const std::string& s);
 void out_newline(TranslationUnit& tu);
 void out_raw(TranslationUnit& tu, const std::string& s);
@@ -642,6 +657,9 @@ struct TranslationUnit {
     Scope file_scope, tags, local_tags, locals;
     DeclState decl;
     int next_label = 1;
+    // Global names at the length limit of the assembler text, cut, with the
+    // C name each stands for.
+    std::map<std::string, std::string> long_names;
     Output out;
     DebugTable debug;
     BodyState* body = nullptr;        // set while a function body is parsed

@@ -92,12 +92,12 @@ void out_newline(TranslationUnit& tu) {
 
 std::string decorate(const std::string& name) {
     std::string d = !name.empty() && name[0] == '.' ? name.substr(1) : "_" + name;
-    return d.substr(0, 127);
+    return d.substr(0, max_asm_name);
 }
 
 std::string asm_name(const Symbol* s) {
     if (s->sclass == StorageClass::Static && !s->is_function) return format("_%d", s->value);
-    return s->nomangle ? s->name : decorate(s->name);
+    return s->nomangle ? s->name.substr(0, max_asm_name) : decorate(s->name);
 }
 
 std::string symbol_label(const Symbol* s) { return asm_name(s) + ":\t"; }
@@ -270,7 +270,7 @@ std::string putconst(TranslationUnit& tu, const Node* n) {
     case NodeKind::FloatConst: return format("$%lX", static_cast<unsigned long>(float_bits(n->fvalue)));
     case NodeKind::StaticAddr: return format("_%ld", static_cast<long>(n->value));
     case NodeKind::NameAddr:
-        return n->symbol && n->symbol->nomangle ? n->name : decorate(n->name);
+        return n->symbol && n->symbol->nomangle ? n->name.substr(0, max_asm_name) : decorate(n->name);
     case NodeKind::FrameAddr: return format("%d", n->value);
     case NodeKind::Add: return putconst(tu, n->left) + "+" + putconst(tu, n->right);
     case NodeKind::Sub: return putconst(tu, n->left) + "-" + putconst(tu, n->right);

@@ -5,6 +5,8 @@
 // objects to output.cpp; function bodies go to the statement parser.
 #include "compiler/internal.h"
 
+#include "common/format.h"
+
 #include <algorithm>
 
 namespace zun::tcx {
@@ -91,10 +93,25 @@ Type* basic_type(TranslationUnit& tu, int n_signed, int n_unsigned, int n_short,
     return u ? &b.uint : &b.int_;
 }
 
+bool is_storage_word(Tok t) {
+    return t == Tok::Auto || t == Tok::Register || t == Tok::Extern || t == Tok::Static || t == Tok::Typedef;
+}
+
+// One storage-class word among the specifiers: file scope takes extern,
+// static and typedef; parameters take register; a block takes every one.
+void storage_word(TranslationUnit& tu, DeclContext ctx, Spec& spec) {
+    Tok t = tu.scan.tok;
+    bool taken = ctx == DeclContext::Block ||
+                 (ctx == DeclContext::File ? t != Tok::Auto && t != Tok::Register : t == Tok::Register);
+    if (!taken || spec.storage != Tok::Eof) report(tu, 26);
+    if (spec.storage == Tok::Eof) spec.storage = t;
+}
+
 }  // namespace
 
 // type-specifier: qualifiers, type words, struct/union/enum or a typedef name
-Spec type_specifier(TranslationUnit& tu) {
+// (and the storage-class words among them, where a declaration may have one)
+Spec type_specifier(TranslationUnit& tu, const DeclContext* storage) {
     Spec spec;
     int n_signed = 0, n_unsigned = 0, n_short = 0, n_long = 0;
     Tok word = Tok::Int;
@@ -127,6 +144,11 @@ Spec type_specifier(TranslationUnit& tu) {
             if (spec.any || !is_typedef_name(tu)) goto done;
             named = lookup(tu, token_text(tu))->type;
             break;
+        case Tok::Auto: case Tok::Register: case Tok::Extern: case Tok::Static: case Tok::Typedef:
+            if (!storage) goto done;
+            storage_word(tu, *storage, spec);
+            scan_token(tu);
+            continue;
         default: goto done;
         }
         spec.any = true;
@@ -198,7 +220,13 @@ void parse_declarator(TranslationUnit& tu, Declarator& d) {
             scan_token(tu);
             Declarator::Suffix s;
             s.is_array = true;
-            if (tu.scan.tok != Tok::RBracket) s.count = constant_integer(tu);
+            if (tu.scan.tok != Tok::RBracket) {
+                s.count = constant_integer(tu);
+                if (s.count < 0) {
+                    report_text(tu, tu.scan.tok_line, "Negative array size");
+                    s.count = 1;
+                }
+            }
             expect(tu, Tok::RBracket);
             d.suffixes.push_back(s);
         } else if (tu.scan.tok == Tok::LParen) {
@@ -223,7 +251,8 @@ Type* apply(TranslationUnit& tu, const Declarator& d, Type* base) {
     }
     for (auto it = d.suffixes.rbegin(); it != d.suffixes.rend(); ++it) {
         if (it->is_array) {
-            if (t->size < 0) report(tu, 48);
+            if (t->kind == Kind::Function) report_text(tu, tu.scan.tok_line, "Array elements cannot be functions");
+            else if (t->size < 0) report(tu, 48);
             int64_t bytes = it->count < 0 || t->size < 0 ? -1 : int64_t{it->count} * t->size;
             // No object can be larger than the 6809's address space.
             if (bytes > 0xFFFF) {
@@ -238,6 +267,10 @@ Type* apply(TranslationUnit& tu, const Declarator& d, Type* base) {
             a->is_volatile = t->is_volatile;
             t = a;
         } else {
+            if (t->kind == Kind::Function)
+                report_text(tu, tu.scan.tok_line, "Function return value cannot be a function");
+            else if (t->kind == Kind::Pointer && t->array)
+                report_text(tu, tu.scan.tok_line, "Function return value cannot be an array");
             it->fn->base = t;
             t = it->fn;
         }
@@ -267,7 +300,10 @@ void old_style_names(TranslationUnit& tu) {
     tu.decl.kr_names.clear();
     while (tu.scan.tok == Tok::Ident) {
         if (tu.decl.kr_names.size() >= max_parameters) too_many_parameters(tu);
-        tu.decl.kr_names.push_back(token_text(tu));
+        std::string name = token_text(tu);
+        if (std::find(tu.decl.kr_names.begin(), tu.decl.kr_names.end(), name) != tu.decl.kr_names.end())
+            report_str(tu, 47, name);
+        tu.decl.kr_names.push_back(name);
         scan_token(tu);
         if (tu.scan.tok != Tok::Comma) break;
         scan_token(tu);
@@ -295,22 +331,26 @@ void parse_parameters(TranslationUnit& tu, Declarator::Suffix& suffix) {
         size_t count = 0;
         // Each parameter counts its own keywords; the declaration's counts survive.
         OuterKeywordCounts outer(tu);
+        const DeclContext params = DeclContext::OldParams;
         for (;;) {
-            bool reg = tu.scan.tok == Tok::Register;
-            if (reg) scan_token(tu);
-            if (!is_type_start(tu, tu.scan.tok)) {
+            if (tu.scan.tok != Tok::Register && !is_type_start(tu, tu.scan.tok)) {
                 report(tu, 42);
                 skip_to_rparen(tu);
                 break;
             }
             tu.decl.n_const = tu.decl.n_volatile = 0;
-            Spec spec = type_specifier(tu);
+            Spec spec = type_specifier(tu, &params);
             Declarator d;
             parse_declarator(tu, d);
             Symbol* p = new_symbol(tu, d.name);
             p->sclass = StorageClass::Param;
-            p->is_register = reg;
+            p->is_register = spec.storage == Tok::Register;
+            // A function parameter is a pointer; an array keeps its type
+            // here (the body sees a pointer).
             p->type = apply(tu, d, spec.type);
+            if (p->type->kind == Kind::Function) p->type = pointer_to(tu, p->type);
+            for (const Symbol* q = fn->first; q && !d.name.empty(); q = q->newer)
+                if (q->name == d.name) report_at(tu, p->decl_line, 47, d.name);
             p->pascal = static_cast<uint8_t>(tu.decl.n_pascal);
             p->nomangle = static_cast<uint8_t>(tu.decl.n_nomangle);
             p->interrupt = static_cast<uint8_t>(tu.decl.n_interrupt);
@@ -347,7 +387,9 @@ bool same_attributes(const Symbol* a, const Symbol* b) {
 
 // Redeclaration at file scope: the earlier symbol stays the symbol of record.
 Symbol* redeclare(TranslationUnit& tu, Symbol* e, Symbol* s) {
-    if (!same_type(e->type, s->type) || !same_attributes(e, s)) {
+    // An enumeration constant is declared once, and nothing else takes its name.
+    bool constant = e->sclass == StorageClass::EnumConst || s->sclass == StorageClass::EnumConst;
+    if (constant || !same_type(e->type, s->type) || !same_attributes(e, s)) {
         report_at(tu, s->decl_line, 47, s->name);
         return e;
     }
@@ -378,16 +420,36 @@ Symbol* redeclare(TranslationUnit& tu, Symbol* e, Symbol* s) {
 
 }  // namespace
 
+void check_asm_name(TranslationUnit& tu, const Symbol* s) {
+    if (!s->is_function && s->sclass != StorageClass::Global && s->sclass != StorageClass::Extern) return;
+    size_t kept = s->nomangle ? max_asm_name : max_asm_name - 1;
+    if (s->name.size() < kept) return;
+    auto [at, fresh] = tu.long_names.emplace(s->name.substr(0, kept), s->name);
+    if (!fresh && at->second != s->name)
+        report_text(tu, s->decl_line,
+                    format("Names '%s' and '%s' agree in their first %zu characters, all that the assembler text keeps",
+                           at->second.c_str(), s->name.c_str(), kept));
+    else if (fresh && s->name.size() > kept)
+        report_text(tu, s->decl_line,
+                    format("Name '%s' is cut to its first %zu characters in the assembler text", s->name.c_str(), kept),
+                    true);
+}
+
 Symbol* add_symbol(TranslationUnit& tu, Symbol* s, bool file_scope) {
     if (s->name.empty()) return s;
     if (file_scope) {
         if (Symbol* e = find_in(tu.file_scope, s->name)) return redeclare(tu, e, s);
+        check_asm_name(tu, s);
         append_symbol(tu.file_scope, s);
         return s;
     }
-    if (Symbol* e = find_in(tu.locals, s->name)) {
-        if (s->sclass != StorageClass::Auto || e->block == s->block) report_at(tu, s->decl_line, 47, s->name);
-    } else if (find_in(tu.file_scope, s->name)) {
+    Symbol* e = find_in(tu.locals, s->name);
+    // The parameters (block 0) share the scope of the body's outermost block.
+    bool same_scope = e && (e->block == s->block || (e->block == 0 && s->block == 1));
+    if (same_scope) {
+        // Two extern declarations of a block may name the same symbol.
+        if (!e->alias || e->alias != s->alias) report_at(tu, s->decl_line, 47, s->name);
+    } else if (!e && !s->alias && find_in(tu.file_scope, s->name)) {
         report_str(tu, 109, s->name);
     }
     append_symbol(tu.locals, s);
@@ -482,9 +544,29 @@ namespace {
 
 enum class Declared { Object, Definition };
 
+// A parameter declared as a function is a pointer to it, one declared as an
+// array a pointer to its element.
+Type* adjust_parameter(TranslationUnit& tu, Type* t) {
+    if (t->kind == Kind::Function) return pointer_to(tu, t);
+    if (t->kind == Kind::Pointer && t->array) return pointer_to(tu, t->base);
+    return t;
+}
+
+// A block's extern or function declaration names a symbol of the file scope;
+// in the block its name stands for that symbol, hiding every outer one.
+void name_in_block(TranslationUnit& tu, Symbol* r, const Symbol* s) {
+    Symbol* a = new_symbol(tu, s->name);
+    a->sclass = StorageClass::Extern;
+    a->type = r->type;
+    a->decl_line = s->decl_line;
+    a->alias = r;
+    add_symbol(tu, a, false);
+}
+
 Declared declare(TranslationUnit& tu, DeclContext ctx, StorageClass sc, const Declarator& d, Type* t,
                  Scope* kr_scope) {
     bool file = ctx == DeclContext::File || sc == StorageClass::Extern;
+    if (ctx == DeclContext::OldParams) t = adjust_parameter(tu, t);
     if (sc == StorageClass::Typedef && t->kind == Kind::Pointer && t->array && t->size <= 0) report(tu, 89);
     bool local = ctx == DeclContext::Block && sc == StorageClass::Auto && t->kind != Kind::Function;
     Symbol* s = local ? new_local_symbol(tu, d.name) : new_symbol(tu, d.name);
@@ -511,11 +593,12 @@ Declared declare(TranslationUnit& tu, DeclContext ctx, StorageClass sc, const De
         if (ctx == DeclContext::Block) s->type = save_type(tu, s->type);
         // The symbol of record may take the definition's type: keep the prototype for the check.
         Symbol* prior = find_in(tu.file_scope, s->name);
-        Type* proto = prior && prior->type && prior->type->kind == Kind::Function && prior->type->array
+        Type* proto = prior && prior->type && prior->type->kind == Kind::Function && prior->type->has_params
                           ? prior->type
                           : nullptr;
         Symbol* r = add_symbol(tu, s, true);
         if (body && ctx == DeclContext::File) {
+            if (r->flags & BodyGiven) report_at(tu, s->decl_line, 47, s->name);
             // The definition, not an earlier prototype, is where the function is.
             r->pos.start = s->pos.start;
             function_definition(tu, r, s->type, proto);
@@ -534,6 +617,7 @@ Declared declare(TranslationUnit& tu, DeclContext ctx, StorageClass sc, const De
             tu.decl.kr_names.clear();
             return Declared::Definition;
         }
+        if (ctx == DeclContext::Block) name_in_block(tu, r, s);
         tu.decl.kr_names.clear();
         return Declared::Object;
     }
@@ -545,10 +629,12 @@ Declared declare(TranslationUnit& tu, DeclContext ctx, StorageClass sc, const De
     Symbol* r;
     if (kr_scope) {
         s->sclass = StorageClass::Param;
+        if (find_in(*kr_scope, s->name)) report_at(tu, s->decl_line, 47, s->name);
         append_symbol(*kr_scope, s);
         r = s;
     } else {
         r = add_symbol(tu, s, file);
+        if (ctx == DeclContext::Block && file) name_in_block(tu, r, s);
     }
     r->pos.end = tu.scan.tok_end;
     bool block = ctx == DeclContext::Block && !file;
@@ -636,13 +722,12 @@ void old_style_declarations(TranslationUnit& tu, Type* own) {
     std::vector<std::string> names = std::move(tu.decl.kr_names);
     tu.decl.kr_names.clear();
     ++tu.depth;
+    const DeclContext ctx = DeclContext::OldParams;
     while (is_type_start(tu, tu.scan.tok) || tu.scan.tok == Tok::Register) {
-        bool reg = tu.scan.tok == Tok::Register;
-        if (reg) scan_token(tu);
         reset_counters(tu);
-        tu.decl.register_class = reg;
-        Spec spec = type_specifier(tu);
-        declarator_list(tu, DeclContext::OldParams, StorageClass::Param, spec.type, &params);
+        Spec spec = type_specifier(tu, &ctx);
+        tu.decl.register_class = spec.storage == Tok::Register;
+        declarator_list(tu, ctx, StorageClass::Param, spec.type, &params);
         tu.decl.register_class = false;
     }
     for (Symbol* p = params.first; p; p = p->newer)
@@ -669,42 +754,38 @@ void old_style_declarations(TranslationUnit& tu, Type* own) {
 }  // namespace
 
 // declaration: specifiers [ init-declarator-list ] ';' in the given context
+// (the storage class anywhere among the specifiers)
 void declaration(TranslationUnit& tu, DeclContext ctx) {
     bool file = ctx == DeclContext::File;
     while (tu.scan.tok != Tok::Eof) {
         reset_counters(tu);
         while (is_qualifier(tu.scan.tok)) count_qualifier(tu);
-        StorageClass sc = file ? StorageClass::Global : StorageClass::Auto;
-        tu.decl.register_class = false;
         Tok t = tu.scan.tok;
-        switch (t) {
-        case Tok::Semicolon:
+        if (t == Tok::Semicolon) {
             if (!file) return;
             report(tu, 92);
             scan_token(tu);
             continue;
-        case Tok::Auto:
-        case Tok::Register:
-            if (file || (t == Tok::Auto && ctx == DeclContext::OldParams)) report(tu, 26);
-            tu.decl.register_class = t == Tok::Register;
-            scan_token(tu);
-            break;
-        case Tok::Extern: sc = StorageClass::Extern; scan_token(tu); break;
-        case Tok::Static: sc = StorageClass::Static; scan_token(tu); break;
-        case Tok::Typedef: sc = StorageClass::Typedef; scan_token(tu); break;
-        default:
-            if (is_type_start(tu, t)) break;
-            if (t == Tok::Ident || t == Tok::Star || t == Tok::LParen) {
-                if (!file) return;
-                break;
-            }
-            if (!file) return;
-            report_str(tu, 46, token_text(tu));
-            scan_token(tu);
-            continue;
         }
-        Spec spec = type_specifier(tu);
+        if (!is_storage_word(t) && !is_type_start(tu, t)) {
+            if (!file) return;
+            if (t != Tok::Ident && t != Tok::Star && t != Tok::LParen) {
+                report_str(tu, 46, token_text(tu));
+                scan_token(tu);
+                continue;
+            }
+        }
+        Spec spec = type_specifier(tu, &ctx);
+        StorageClass sc = file ? StorageClass::Global : StorageClass::Auto;
+        switch (spec.storage) {
+        case Tok::Extern: sc = StorageClass::Extern; break;
+        case Tok::Static: sc = StorageClass::Static; break;
+        case Tok::Typedef: sc = StorageClass::Typedef; break;
+        default: break;
+        }
+        tu.decl.register_class = spec.storage == Tok::Register;
         declarator_list(tu, ctx, sc, spec.type, nullptr);
+        tu.decl.register_class = false;
     }
 }
 
@@ -755,6 +836,7 @@ void translation_unit(TranslationUnit& tu) {
     tu.decl.qualifiers_checked = tu.decl.output_checked = nullptr;
     tu.decl.redeclared.clear();
     tu.decl.tentative.clear();
+    tu.long_names.clear();
     tu.next_label = 1;
     while (tu.scan.tok != Tok::Eof) {
         reset_counters(tu);

@@ -93,6 +93,7 @@ Type* implicit_function(TranslationUnit& tu, const std::string& name, Node*& slo
     s->checked = true;
     --tu.depth;
     report_str(tu, 94, name);
+    check_asm_name(tu, s);
     append_symbol(tu.file_scope, s);
     s->flags |= Referenced;
     slot = new_node(tu, NodeKind::NameAddr, nullptr, nullptr);

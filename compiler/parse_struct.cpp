@@ -4,6 +4,8 @@
 // enumerator lists. The declarators of members come from parse_decl.cpp.
 #include "compiler/internal.h"
 
+#include <unordered_set>
+
 namespace zun::tcx {
 
 namespace {
@@ -13,6 +15,14 @@ Symbol* find_tag(TranslationUnit& tu, const std::string& tag) {
     if (tu.decl.in_body)
         if (Symbol* s = find_in(tu.local_tags, tag)) return s;
     return find_in(tu.tags, tag);
+}
+
+// The tag as the current block declares it: a tag of an outer scope is
+// hidden by a new declaration, not redeclared.
+Symbol* find_tag_here(TranslationUnit& tu, const std::string& tag) {
+    if (!tu.decl.in_body) return find_in(tu.tags, tag);
+    Symbol* s = find_in(tu.local_tags, tag);
+    return s && s->block == tu.decl.block ? s : nullptr;
 }
 
 Symbol* new_tag(TranslationUnit& tu, const std::string& tag, Type* t) {
@@ -90,6 +100,7 @@ void member_list(TranslationUnit& tu, Type* t) {
     bool first_is_bitfield = false;
     int32_t first_size = 0;
     bool mismatch = false;
+    std::unordered_set<std::string> names;  // a structure may have thousands of members
     // Each member declaration counts its own qualifiers; those of the
     // declaration the structure stands in are kept for it.
     OuterKeywordCounts outer(tu);
@@ -117,6 +128,7 @@ void member_list(TranslationUnit& tu, Type* t) {
                 scan_token(tu);
                 continue;
             }
+            if (!m->name.empty() && !names.insert(m->name).second) report_at(tu, m->decl_line, 47, m->name);
             append_member(t, m);
             int32_t grow;
             if (bitfield) {
@@ -161,18 +173,21 @@ Type* struct_or_union(TranslationUnit& tu) {
         tag = token_text(tu);
         scan_token(tu);
     }
-    Symbol* known = tag.empty() ? nullptr : find_tag(tu, tag);
     if (tu.scan.tok != Tok::LBrace) {
         if (tag.empty()) {
             report(tu, 30);
             return new_type(tu, kind, -1);
         }
+        // "struct s;" alone declares the tag in this scope, a new type that
+        // hides the outer one; any other use names the visible tag.
+        Symbol* known = tu.scan.tok == Tok::Semicolon ? find_tag_here(tu, tag) : find_tag(tu, tag);
         if (known) return known->type;
         Type* t = new_type(tu, kind, -1);
         t->tag = tag;
         new_tag(tu, tag, t);
         return t;
     }
+    Symbol* known = tag.empty() ? nullptr : find_tag_here(tu, tag);
     Type* t;
     if (known && known->type->kind == kind && !known->type->first) {
         t = known->type;

@@ -150,7 +150,7 @@ Symbol* find_in(const Scope& scope, const std::string& name) {
 }
 
 Symbol* lookup(TranslationUnit& tu, const std::string& name) {
-    if (Symbol* s = find_in(tu.locals, name)) return s;
+    if (Symbol* s = find_in(tu.locals, name)) return s->alias ? s->alias : s;
     return find_in(tu.file_scope, name);
 }
 

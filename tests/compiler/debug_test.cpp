@@ -137,6 +137,25 @@ TEST(TcxDebug, BitfieldsArraysAndFunctionPointers) {
               std::string::npos);
 }
 
+// A structure of an inner block with the tag of an outer one is a type of
+// its own, and so are pointers to it; a block's extern declaration gets no
+// symbol line.
+TEST(TcxDebug, InnerBlockTagsAreTypesOfTheirOwn) {
+    Compiled c = debug("struct s { int a; } gs, *gp = &gs;\n"
+                       "int f(void)\n{\n    struct s { long b; } ls, *lp = &ls;\n    extern int gx;\n"
+                       "    ls.b = 5;\n    return (int)lp->b + gp->a + gx;\n}\n");
+    ASSERT_EQ(c.rc, 0) << c.err;
+    EXPECT_NE(c.out.find("\n.stab sym G:gp:_gp:(typ17-t)\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("\n.stab sym L:f:ls:2:(typ18-t)\n.stab sym L:f:lp:0:(typ19-t)\n"), std::string::npos)
+        << c.out;
+    std::string t = table(c.out);
+    EXPECT_NE(t.find("\n.stab type  typ16-t Z (2)S s {\\\na:(0):(typ11);\\\n}\n.stab type  typ17-t a *(typ16-t)\n"
+                     ".stab type  typ18-t Z (4)S s {\\\nb:(0):(typ1);\\\n}\n.stab type  typ19-t a *(typ18-t)\n"),
+              std::string::npos)
+        << t;
+    EXPECT_EQ(c.out.find(":gx:"), std::string::npos);
+}
+
 TEST(TcxDebug, StaticsAndExterns) {
     Compiled c = debug("static int s;\nextern int e;\n"
                        "int f(void) { static int calls = 2; return s + e + calls; }\n");

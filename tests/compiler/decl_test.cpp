@@ -1,6 +1,7 @@
 // Declarations seen through the unit's records: layouts, parameter lists,
 // redeclarations and the checks at the end of the unit.
 #include "harness.h"
+#include "codegen/program_tools.h"
 
 #include <gtest/gtest.h>
 
@@ -253,6 +254,157 @@ TEST(TcxDecl, FunctionDefinitionChecks) {
     EXPECT_EQ(open.rc, 1);
     EXPECT_EQ(open.err, "\"/src/t.c\" (1) Error: Unexpected end of file\n");
     EXPECT_EQ(compile("void f(void) {\n#pragma BSS x\n}\n").err, "\"/src/t.c\" (2) Error: Unknown '#'-directive\n");
+}
+
+// Declarations that C89 refuses, each with the one message it gets (the
+// source's line 1 unless said), so that no code is written for them.
+TEST(TcxDecl, ConstraintViolationsAreErrors) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"int f(void) { return 1; }\nint f(void) { return 2; }\n", "(2) Error: Illegal redeclaration of 'f'"},
+        {"static int f(int a) { return a; }\nint f(int a) { return a; }\n", "(2) Error: Illegal redeclaration of 'f'"},
+        {"int f(a) int a; { return a; }\nint f(a) int a; { return a; }\n", "(2) Error: Illegal redeclaration of 'f'"},
+        {"struct m { int a; char a; } v;\n", "(1) Error: Illegal redeclaration of 'a'"},
+        {"union m { int a; struct { int b; } s; long a; } v;\n", "(1) Error: Illegal redeclaration of 'a'"},
+        {"int f(int a, int a) { return a; }\n", "(1) Error: Illegal redeclaration of 'a'"},
+        {"int f(int a, long a);\n", "(1) Error: Illegal redeclaration of 'a'"},
+        {"int f(a, a) int a; { return a; }\n", "(1) Error: Illegal redeclaration of 'a'"},
+        {"int f(a, b) int a; int a; { return a; }\n", "(1) Error: Illegal redeclaration of 'a'"},
+        {"int f(a, b) int a, b, a; { return a; }\n", "(1) Error: Illegal redeclaration of 'a'"},
+        {"int f(int a)\n{\n    int a = 2;\n    return a;\n}\n", "(3) Error: Illegal redeclaration of 'a'"},
+        {"int f(a) int a;\n{\n    long a = 2;\n    return a;\n}\n", "(3) Error: Illegal redeclaration of 'a'"},
+        {"int f(int a)\n{\n    static int a;\n    return a;\n}\n", "(3) Error: Illegal redeclaration of 'a'"},
+        {"int f(int a)\n{\n    typedef int a;\n    return 0;\n}\n", "(3) Error: Illegal redeclaration of 'a'"},
+        {"int f(int a)\n{\n    enum { a };\n    return a;\n}\n", "(3) Error: Illegal redeclaration of 'a'"},
+        {"int f(int a)\n{\n    extern int a;\n    return a;\n}\n", "(3) Error: Illegal redeclaration of 'a'"},
+        {"int a[-1];\n", "(1) Error: Negative array size"},
+        {"void f(void) { char b[2][-3]; }\n", "(1) Error: Negative array size"},
+        {"int n = sizeof(int[-2]);\n", "(1) Error: Negative array size"},
+        {"int g(void)[3];\n", "(1) Error: Function return value cannot be an array"},
+        {"int (*pg)(void)[3];\n", "(1) Error: Function return value cannot be an array"},
+        {"int h(void)(int);\n", "(1) Error: Function return value cannot be a function"},
+        {"int arr[3](void);\n", "(1) Error: Array elements cannot be functions"},
+        {"enum { E1 };\nint E1;\n", "(2) Error: Illegal redeclaration of 'E1'"},
+        {"int E2;\nenum { E2 };\n", "(2) Error: Illegal redeclaration of 'E2'"},
+        {"enum { E3 };\nenum { E3 = 4 };\n", "(2) Error: Illegal redeclaration of 'E3'"},
+        {"typedef int E4;\nenum { E4 };\n", "(2) Error: Illegal redeclaration of 'E4'"},
+        {"void f(void)\n{\n    enum { E5 };\n    int E5;\n}\n", "(4) Error: Illegal redeclaration of 'E5'"},
+        {"void f(void)\n{\n    int x;\n    extern int x;\n}\n", "(4) Error: Illegal redeclaration of 'x'"},
+        {"struct s { int a; };\nstruct s { int b; };\n", "(2) Error: Illegal redeclaration of 's'"},
+        {"void f(void)\n{\n    struct s { int a; } x;\n    struct s { int b; } y;\n}\n",
+         "(4) Error: Illegal redeclaration of 's'"},
+        {"static extern int x;\n", "(1) Error: Illegal storage class"},
+        {"int typedef static x;\n", "(1) Error: Illegal storage class"},
+        {"int register r;\n", "(1) Error: Illegal storage class"},
+        {"int auto r;\n", "(1) Error: Illegal storage class"},
+        {"int f(a) int static a; { return a; }\n", "(1) Error: Illegal storage class"},
+        {"int f(int extern a);\n", "(1) Error: Illegal storage class"},
+    };
+    for (const auto& [src, line] : cases) {
+        Compiled c = compile(src);
+        EXPECT_NE(c.err.find(std::string("\"/src/t.c\" ") + line + "\n"), std::string::npos) << src << c.err;
+        EXPECT_EQ(count(c.err, " Error: "), 1) << src << c.err;
+        EXPECT_EQ(c.rc, 1) << src;
+    }
+}
+
+// A pointer takes an integer only as the null pointer constant: anything
+// else draws a warning, however the value gets there.
+TEST(TcxDecl, IntegersForPointersWarn) {
+    const char* const forms[] = {"p = 5;", "p = 2 + 3;", "p = 7L;", "q = &p + 0, p = 5;", "return 4;",
+                                 "if (p == 5) g = 1;", "g = p != 'a';", "p = g ? p : 3;"};
+    for (const char* form : forms) {
+        Compiled c = compile(std::string("int g, *p, **q;\nint *f(void)\n{\n") + form + "\n    return p;\n}\n");
+        EXPECT_EQ(c.err, "\"/src/t.c\" (4) Warning: Conversion between incompatible types\n") << form;
+        EXPECT_EQ(c.rc, 0);
+    }
+    Compiled init = compile("int *p = 5;\nchar *s = 0, *t = 2 - 2, *u = (char *)5;\n");
+    EXPECT_EQ(init.err, "\"/src/t.c\" (1) Warning: Conversion between incompatible types\n");
+    Compiled null = compile("int *p;\nint f(void)\n{\n    p = 0;\n    p = 0L;\n    p = (int *)4;\n"
+                            "    return p == 0 || 0 != p || !p;\n}\n");
+    EXPECT_EQ(null.err, "");
+}
+
+// Declarations gcc -std=c89 -pedantic takes: hiding names of outer scopes in
+// a block, specifiers in any order, parameters of function type, a function
+// called before it is declared; none of them draws a message.
+TEST(TcxDecl, ValidDeclarationsAreTakenQuietly) {
+    const char* const sources[] = {
+        "int v;\nint f(int v) { { extern int v; return v; } }\n",
+        "int f(int c) { { static int c = 3; return c; } }\n",
+        "int f(int c) { { typedef int c; c x = 1; return x; } }\n",
+        "int f(int c) { { enum { c = 2 }; return c; } }\n",
+        "struct s { int a; };\nint f(void) { struct s { long b; } y; y.b = 1; return (int)y.b; }\n",
+        "struct s { int a; };\nint f(void) { struct s x; x.a = 1; { struct s; struct s { char c; } z; z.c = 2; "
+        "return x.a + z.c; } }\n",
+        "union u { int a; };\nint f(void) { { union u { char c; } y; y.c = 1; return y.c; } }\n",
+        "int f(void) { int t = 1; { int t(int); return t(2); } }\nint t(int x) { return x; }\n",
+        "int f(void) { int t = 1; { extern int t(int); return t(2); } }\nint t(int x) { return x; }\n",
+        "void f(void) { extern int e; extern int e; e = 1; }\n",
+        "int static s = 1;\nlong typedef unsigned UL;\nUL u;\nint f(void) { int register r = s; return r; }\n",
+        "const int static k = 1;\nunsigned const static char c = 2;\nint f(void) { return k + c; }\n",
+        "int f(a) int register a; { return a; }\nint g(int register a) { return a; }\n",
+        "int apply(int g(int), int v) { return g(v); }\nint sq(int x) { return x * x; }\n"
+        "int t(void) { return apply(sq, 3); }\n",
+        "int apply(g, v) int g(int); int v; { return g(v); }\nint sq(int x) { return x * x; }\n"
+        "int t(void) { return apply(sq, 3); }\n",
+        "int apply(int g(int), int v);\nint apply(int (*g)(int), int v) { return g(v); }\n",
+        "int last(a, n) int a[]; int n; { return a[n - 1]; }\n",
+        "int x;\nvoid f(void) { x = later(3, 4); }\nint later(int a, int b) { return a - b; }\n",
+        "int x;\nvoid f(void) { x = later(3, 4); }\nint later(a, b) int a, b; { return a - b; }\n",
+    };
+    for (const char* src : sources) {
+        Compiled c = compile(src, {"-w1"});
+        EXPECT_EQ(c.err.find(" Error: "), std::string::npos) << src << c.err;
+        EXPECT_EQ(c.rc, 0) << src << c.err;
+    }
+    // An array parameter is a pointer in both forms of definition.
+    EXPECT_EQ(compile("int last(a, n) int a[]; int n; { return a[n - 1]; }\n", {"-w6"}).err, "");
+    EXPECT_EQ(compile("int last(int a[], int n) { return a[n - 1]; }\n", {"-w6"}).err, "");
+}
+
+// The assembler text keeps 126 characters of a C name behind its '_' (127 of
+// a __nomangle one), what the linker keeps of a symbol: a longer name is cut
+// with a warning, and two names that the cut makes one are refused.
+TEST(TcxDecl, LongGlobalNames) {
+    const std::string n(126, 'n');
+    Compiled two = compile("int " + n + "a = 1;\nint " + n + "b = 2;\n");
+    EXPECT_EQ(two.err, "\"/src/t.c\" (1) Warning: Name '" + n + "a' is cut to its first 126 characters in the "
+                       "assembler text\n\"/src/t.c\" (2) Error: Names '" + n + "a' and '" + n +
+                       "b' agree in their first 126 characters, all that the assembler text keeps\n");
+    EXPECT_EQ(two.rc, 1);
+    Compiled exact = compile("int " + n + " = 1;\nint " + n + "x(void) { return 0; }\n");
+    EXPECT_NE(exact.err.find("(2) Error: Names '" + n + "' and '" + n + "x' agree"), std::string::npos) << exact.err;
+    const std::string m(127, 'm');
+    Compiled nomangle = compile("int __nomangle " + m + "(void) { return 0; }\nint __nomangle " + m + "z;\n");
+    EXPECT_NE(nomangle.err.find("(2) Error: Names '" + m + "' and '" + m + "z' agree in their first 127"),
+              std::string::npos)
+        << nomangle.err;
+    // A cut name is used alike wherever it stands; locals and static
+    // objects have no such name.
+    const std::string k(139, 'k');
+    const std::string g = "g" + k, f = "f" + k;
+    const char* const program_head = "void init_io(void);\nvoid expect(int got, int want, int id);\nint finish(void);\n";
+    std::string program = std::string(program_head) + "long " + g + " = 70000L;\nstatic int " + f +
+                          "(int v) { return v + 1; }\nint " + n + "(int " + k + ") { static int " + k + "s = 2; int " +
+                          k + "l = 3; return " + k + " * " + k + "l * " + k + "s; }\n"
+                          "int main(void)\n{\n    init_io();\n    expect(" + g + " == 70000L, 1, 1);\n    expect(" +
+                          f + "(4), 5, 2);\n    expect(" + n + "(7), 42, 3);\n    return finish();\n}\n";
+    Compiled c = compile(program);
+    EXPECT_EQ(c.err, "\"/src/t.c\" (4) Warning: Name '" + g + "' is cut to its first 126 characters in the assembler "
+                     "text\n\"/src/t.c\" (5) Warning: Name '" + f + "' is cut to its first 126 characters in the "
+                     "assembler text\n");
+    EXPECT_TRUE(has(c.out, "_" + g.substr(0, 126) + ":")) << c.out;
+    EXPECT_TRUE(has(c.out, "_" + f.substr(0, 126) + ":")) << c.out;
+    EXPECT_FALSE(has(c.out, "_" + g.substr(0, 127)));
+    Tools tools;
+    ASSERT_TRUE(tools.start("tcxnames")) << tools.error;
+    std::ofstream(tools.dir / "prog.c") << program;
+    for (const char* opts : {"", "-g -O"}) {
+        std::string out;
+        ASSERT_TRUE(tools.build_and_run(opts, out)) << tools.error;
+        EXPECT_EQ(out, "ok\n") << "options '" << opts << "'";
+    }
+    tools.finish(::testing::Test::HasFailure());
 }
 
 }  // namespace

@@ -189,7 +189,8 @@ TEST(TcxScan, SegmentPragmasPlaceWhatFollowsThem) {
 TEST(TcxScan, LongLinesStayOneLine) {
     std::string name(5000, 'v');
     Compiled c = compile("int " + name + ";\n@\n");
-    EXPECT_EQ(c.err, "\"/src/t.c\" (2) Error: Illegal character '@'\n");
+    EXPECT_EQ(c.err, "\"/src/t.c\" (1) Warning: Name '" + name + "' is cut to its first 126 characters in the "
+                     "assembler text\n\"/src/t.c\" (2) Error: Illegal character '@'\n");
     // Assembler names keep 127 characters.
     EXPECT_NE(c.out.find("\n_" + std::string(126, 'v') + ":\tRMB\t$2\n"), std::string::npos);
 }

@@ -201,6 +201,9 @@ TEST(HelpReference, CompilerPageStatesTheCompilersLimits) {
   EXPECT_NE(page.text.find("holds at most " + std::to_string(tcx::ChainGuard::limit) + " operands in a row"),
             std::string::npos);
   EXPECT_NE(page.text.find("are at most " + std::to_string(tcx::ChainGuard::limit) + ". "), std::string::npos);
+  EXPECT_NE(page.text.find("keeps the first " + std::to_string(tcx::max_asm_name - 1) + " characters of a global name (" +
+                           std::to_string(tcx::max_asm_name) + " of a __nomangle one)"),
+            std::string::npos);
 }
 
 // ---- the workbench ----

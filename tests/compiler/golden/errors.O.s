@@ -45,5 +45,5 @@ _bitf:	RMB	$2
 	EXPORT	_bitf	[r,2]
 _nothing:
 	EXPORT	_nothing	[r,-1]
-_neg:
-	EXPORT	_neg	[r,-1]
+_neg:	RMB	$2
+	EXPORT	_neg	[r,2]

@@ -42,7 +42,7 @@ _v:		FDB	$0
 ;    13 | void nothing;
 .stab sym G:nothing:_nothing:(typ0)
 ;    14 | int neg[-(1)];
-.stab sym G:neg:_neg:(typ20-errors)
+.stab sym G:neg:_neg:(typ19-errors)
 ;    15 | int w = 1 +;
 _w:		FDB	$0
 	EXPORT	_w	[r,2]
@@ -58,8 +58,8 @@ _bitf:	RMB	$2
 	EXPORT	_bitf	[r,2]
 _nothing:
 	EXPORT	_nothing	[r,-1]
-_neg:
-	EXPORT	_neg	[r,-1]
+_neg:	RMB	$2
+	EXPORT	_neg	[r,2]
 
 
 * Symbol table for SLD
@@ -85,4 +85,3 @@ _neg:
 a:(0):(typ11);\
 }
 .stab type  typ19-errors A (2)(typ11)
-.stab type  typ20-errors A (-1)(typ11)
