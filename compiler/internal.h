@@ -86,6 +86,7 @@ struct Scanner {
     uint32_t ival = 0;
     double fval = 0;
     std::string str;                       // decoded string literal
+    bool wide = false;                     // the constant or literal was written with L
     int line_no = 0;                       // scanner's line, as line directives set it
     int tok_line = 0;                      // line that messages carry
     int physical_lines = 0;

@@ -167,7 +167,7 @@ Type* primary(TranslationUnit& tu, Node*& slot, bool paren_read) {
     }
     Type* t = nullptr;
     switch (s.tok) {
-    case Tok::IntConst: t = &b.int_; break;
+    case Tok::IntConst: t = s.wide ? &b.char_ : &b.int_; break;
     case Tok::LongConst: t = &b.long_; break;
     case Tok::UIntConst: t = &b.uint; break;
     case Tok::ULongConst: t = &b.ulong; break;
