@@ -132,9 +132,9 @@ const MessageCase message_cases[] = {
      "(8) Error: Case must be used within switch"},
     {"if (g1 = 2) g1++;",
      "(8) Warning: Possibly incorrect assignment"},
-    {"while (1) g1++;",
+    {"while (sizeof(int) == 2) g1++;",
      "(8) Warning: Condition is always true"},
-    {"while (0) g1++;",
+    {"do g1++; while (2 < 1);",
      "(8) Warning: Condition is always false"},
     {"f2(1, 2);",
      "(8) Warning: Return value from 'f2' discarded"},
@@ -232,6 +232,26 @@ TEST(TcxQuietCases, EdgeCasesThatMustNotWarn) {
     EXPECT_EQ(body("y = f2(1, 2,);"), "");
     std::string twice = body("y = g(1); y = g(2);");
     EXPECT_EQ(twice, "\"/src/t.c\" (4) Warning: Function 'g' implicitly declared 'int'\n");
+}
+
+// A loop whose condition is written as a constant says what it means, as
+// for (;;) does: no warning at any level. A condition that only folding
+// makes constant, and a constant condition of if, still warn.
+TEST(TcxQuietCases, LoopConditionsWrittenAsConstants) {
+    const char* decls = "enum { ON = 1 }; int y; const int cy = 0;\n";
+    auto body = [&](const std::string& s, const char* level) {
+        return compile(std::string(decls) + "void t(void)\n{\n" + s + "\n}\n", {level}).err;
+    };
+    for (const char* level : {"-w0", "-w4", "-w6"}) {
+        for (const char* quiet : {"while (1) { if (y) break; }", "do { y++; } while (0);", "for (;;) { if (y) break; }",
+                                  "while (ON) { if (y) break; }", "while ((1)) { if (y) break; }",
+                                  "do y++; while (0L);", "while (0) y++;", "do { y++; } while ('\\0');"})
+            EXPECT_EQ(body(quiet, level), "") << quiet << " " << level;
+        for (const char* folded : {"while (2 > 1) { if (y) break; }", "do { y++; } while (1 - 1);",
+                                   "while (ON + 1) { if (y) break; }", "while (cy) y++;", "if (1) y++;",
+                                   "if (0) y++;"})
+            EXPECT_TRUE(has(body(folded, level), "(4) Warning: Condition is always ")) << folded << " " << level;
+    }
 }
 
 TEST(TcxQuietCases, KeptQuirksOfNameLookup) {
