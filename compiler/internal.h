@@ -607,6 +607,7 @@ struct TranslationUnit {
     // Reporting state.
     int last_line = 0;
     int last_error = 0;
+    bool last_was_error = false;      // the last printed message was an error
     int errors = 0;
     int warnings = 0;
     int error_limit = 100;
