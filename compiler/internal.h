@@ -127,7 +127,7 @@ struct Type {
     Kind kind = Kind::Void;
     bool array = false;        // pointer: an array; function: has a prototype
     bool saved = false;        // outlives the scope that made it
-    uint8_t bit_width = 0;
+    uint8_t bit_width = 0;     // bit field, and the value read from one: the field's width
     uint8_t bit_offset = 0;
     uint8_t unit_bits = 0;
     bool is_const = false;     // this level of the type is const-qualified

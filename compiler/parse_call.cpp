@@ -80,6 +80,8 @@ int argument_message(const Node* n, const Type* at, const Type* pt) {
 // parameter receives, none without one.
 Type* promote_argument(TranslationUnit& tu, Node*& arg, Type* at, const Type* pt) {
     BuiltinTypes& b = tu.builtin;
+    // a bit field of a long unit narrower than int travels as an int
+    if (at->bit_width > 0 && at->size == 4 && !pt) at = convert(tu, arg, at, promote(tu, at), false);
     switch (at->kind) {
     case Kind::Char: case Kind::UChar:
         if (pt && pt->kind != Kind::Char && pt->kind != Kind::UChar) return convert(tu, arg, at, &b.int_, false);

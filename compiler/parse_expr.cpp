@@ -67,7 +67,12 @@ Type* value_of(TranslationUnit& tu, Type* t, Node*& slot) {
     }
     if (t->kind == Kind::Function || t->array) return t;
     if (t->kind == Kind::Bitfield) {
-        Type* u = t->unit_bits == 8 ? &tu.builtin.uchar : t->unit_bits == 32 ? &tu.builtin.ulong : &tu.builtin.uint;
+        // The value is read as its unit's unsigned type; the type keeps the
+        // field's width, by which the value promotes.
+        Type* u = copy_type(tu, t->unit_bits == 8    ? &tu.builtin.uchar
+                                : t->unit_bits == 32 ? &tu.builtin.ulong
+                                                     : &tu.builtin.uint);
+        u->bit_width = t->bit_width;
         Node* n = typed_node(tu, NodeKind::BitValue, slot, nullptr, u);
         n->bit_width = t->bit_width;
         n->bit_offset = t->bit_offset;
@@ -431,8 +436,8 @@ struct Prefix {
             report(tu, 80);
             return t;
         }
-        if (t->kind == Kind::Char || t->kind == Kind::UChar || t->kind == Kind::Float) {
-            Type* w = t->kind == Kind::Float ? &b.double_ : &b.short_;
+        if (t->kind == Kind::Char || t->kind == Kind::UChar || t->kind == Kind::Float || t->bit_width > 0) {
+            Type* w = t->kind == Kind::Float ? &b.double_ : t->bit_width > 0 ? promote(tu, t) : &b.short_;
             convert(tu, n, t, w, false);
             t = w;
         }
@@ -815,9 +820,10 @@ NodeKind assignment_kind(Tok t) {
                          (float_rt ? kind != NodeKind::ModAssign : is_integer(rt) && lt->size <= 2 && rt->size > 2);
         // Division and remainder tell apart what the other operators leave
         // in the low bits: a char object against an int, or a signed object
-        // against an unsigned one, divide in the promoted type.
+        // against an unsigned one, divide in the promoted type (a bit field
+        // narrower than int, of any unit, in int).
         if ((kind == NodeKind::DivAssign || kind == NodeKind::ModAssign) && is_integer(lt) && is_integer(rt) &&
-            lt->size <= 2 && rt->size <= 2) {
+            promote(tu, lt)->size <= 2 && rt->size <= 2) {
             bool unsigned_op = promote(tu, lt)->kind == Kind::UShort || promote(tu, rt)->kind == Kind::UShort;
             Type* w = unsigned_op ? &tu.builtin.uint : &tu.builtin.int_;
             bool same = w->kind == lt->kind;
