@@ -122,6 +122,7 @@ struct Type {
     Symbol* first = nullptr;   // struct/union: first member; function: first parameter
     Symbol* last = nullptr;    // struct/union: newest member
     Type* base = nullptr;      // pointer/array element, function result
+    Type* designated = nullptr;  // an array designator's value: the array it designates
     std::string tag;
     int32_t size = 0;          // -1 while unknown
     Kind kind = Kind::Void;

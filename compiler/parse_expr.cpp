@@ -63,6 +63,7 @@ Type* value_of(TranslationUnit& tu, Type* t, Node*& slot) {
         }
         Type* p = pointer_to(tu, t->base);
         p->array = true;
+        p->designated = t;
         return p;
     }
     if (t->kind == Kind::Function || t->array) return t;
@@ -465,9 +466,16 @@ struct Prefix {
             n = n->left;
             return pointer_to(tu, t);
         }
+        if (t->kind == Kind::Pointer && t->array && t->designated) {
+            // the address of the whole array: its value is the array's
+            // address, its type a pointer to the array (a plain pointer
+            // within sizeof, where the designator had become the size)
+            Type* p = pointer_to(tu, t->designated);
+            if (n->kind == NodeKind::SizeofObject) n = typed_node(tu, NodeKind::IntConst, nullptr, nullptr, p);
+            return p;
+        }
         if (n->kind == NodeKind::BitValue) report(tu, 3);
         else if (t->kind == Kind::Pointer && t->base && t->base->kind == Kind::Function) report(tu, 91);
-        else if (t->kind == Kind::Pointer && t->array) report(tu, 90);
         else report(tu, 35);
         return t;
     case Tok::Star:
