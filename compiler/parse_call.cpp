@@ -126,6 +126,7 @@ Node* argument_list(TranslationUnit& tu, Symbol* first, const std::string& fn_na
     Symbol* q = first;
     bool pascal = first && first->pascal;
     int number = 0;
+    int count = 0;
     ChainGuard chain(tu);
     while (tu.scan.tok != Tok::RParen) {
         Node* arg = nullptr;
@@ -164,7 +165,9 @@ Node* argument_list(TranslationUnit& tu, Symbol* first, const std::string& fn_na
             head = pair;
         }
         if (tu.scan.tok != Tok::Comma) break;
-        chain.link();
+        // the call's own link counts the first argument with the callee, so
+        // that a call of n arguments counts n operands, as a list of n does
+        if (++count > 1) chain.link();
         scan_token(tu);
     }
     if (first && q && q->type->kind != Kind::Ellipsis && q->type->kind != Kind::Void) report_str(tu, 13, fn_name);

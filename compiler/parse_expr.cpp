@@ -328,15 +328,17 @@ Type* postfix(TranslationUnit& tu, Node*& slot, bool paren_read) {
     Type* t = primary(tu, slot, paren_read);
     ChainGuard chain(tu);
     while (t) {
-        chain.link();
         if (tu.scan.tok == Tok::LBracket) {
+            chain.link();
             scan_token(tu);
             NestingGuard guard(tu, Nesting::Expression);
             t = subscript(tu, t, slot);
         } else if (tu.scan.tok == Tok::Dot) {
+            chain.link();
             scan_token(tu);
             t = member(tu, t, slot);
         } else if (tu.scan.tok == Tok::Arrow) {
+            chain.link();
             scan_token(tu);
             Type* s = t;
             if (is_ptr(t))
@@ -346,10 +348,12 @@ Type* postfix(TranslationUnit& tu, Node*& slot, bool paren_read) {
             Type* v = value_of(tu, s, slot);
             t = member(tu, v, slot);
         } else if (tu.scan.tok == Tok::LParen) {
+            chain.link();
             scan_token(tu);
             NestingGuard guard(tu, Nesting::Expression);
             t = call(tu, t, slot);
         } else if (tu.scan.tok == Tok::Inc || tu.scan.tok == Tok::Dec) {
+            chain.link();
             t = postfix_step(tu, t, slot);
         } else {
             break;
