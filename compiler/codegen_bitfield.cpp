@@ -262,14 +262,28 @@ void gen_opassign_bitfield(CodeGen& cg, Node* f, NodeKind op, Node* r, bool want
     int p = f->bit_offset;
     uint32_t m = field_mask(f);
     uint32_t place = c == 4 ? m << p : (m << p) & (c == 1 ? 0xFFu : 0xFFFFu);
-    bool u = is_unsigned_node(f);
     bool shift = op == NodeKind::Shl || op == NodeKind::Shr;
+    bool divides = op == NodeKind::Div || op == NodeKind::Mod;
+    // The field's value promotes to int when it is narrower than int, so
+    // with a signed right operand the operation is signed. Only a division
+    // tells signed from unsigned here: the field's value is never negative.
+    bool u = is_unsigned_node(f) &&
+             (f->bit_width >= 16 || (r->kind == NodeKind::IntConst ? r->value >= 0
+                                                                   : is_unsigned_node(r) && value_size(r) >= 2));
     // 1. the right operand: an immediate, or a temporary of the word's size
     //    (a shift count always one of two bytes)
     Operand* rop = nullptr;
     Operand* rtemp = nullptr;
-    if (r->kind == NodeKind::IntConst) {
-        rop = imm(cg, shift ? static_cast<uint32_t>(r->value) : static_cast<uint32_t>(r->value) & m, c);
+    if (divides && r->kind == NodeKind::IntConst && (r->value > static_cast<int64_t>(m) || r->value < -static_cast<int64_t>(m))) {
+        // a divisor beyond every value of the field: the quotient is 0 and
+        // the remainder the field itself
+        rop = imm(cg, op == NodeKind::Div ? 0 : m, c);
+        op = NodeKind::BitAnd;
+    } else if (r->kind == NodeKind::IntConst) {
+        // the low bits are all that add, subtract, multiply and the logic
+        // operators need; a divisor keeps its value
+        uint32_t v = static_cast<uint32_t>(r->value);
+        rop = imm(cg, shift || divides ? v : v & m, c);
     } else if (c == 4) {
         gen_long_as(cg, r, is_float_kind(r->type_kind) ? Kind::ULong : r->type_kind);
         rtemp = temp_alloc(cg, 4);

@@ -14,11 +14,15 @@ bool is_ptr(const Type* t) { return t->kind == Kind::Pointer; }
 }  // namespace
 
 Type* promote(TranslationUnit& tu, Type* t) {
+    // A bit field promotes by its width, whatever its unit: to int when int
+    // holds all its values, to unsigned int when it is as wide as int; a
+    // wider one, in a long unit, stays unsigned long.
+    if (t->bit_width > 0)
+        return t->bit_width < 16 ? &tu.builtin.int_ : t->bit_width == 16 ? &tu.builtin.uint : &tu.builtin.ulong;
     switch (t->kind) {
     case Kind::Char: case Kind::UChar: case Kind::Short: return &tu.builtin.int_;
     case Kind::UShort: return &tu.builtin.uint;
     case Kind::Float: return &tu.builtin.double_;
-    case Kind::Bitfield: return t->unit_bits == 32 ? &tu.builtin.ulong : &tu.builtin.uint;
     default: return t;
     }
 }

@@ -216,6 +216,7 @@ void print_line(TranslationUnit& tu, int line, int number, const std::string& te
     else
         ++tu.errors;
     tu.last_line = line;
+    tu.last_was_error = !is_warning(number);
 }
 
 bool filtered(const TranslationUnit& tu, int number) {
@@ -233,6 +234,9 @@ void check_limit(TranslationUnit& tu, int line, int number) {
 enum class Rule { Report, Str, Str2, Formatted };
 
 bool is_repeat(const TranslationUnit& tu, Rule rule, int line, int number) {
+    // An error is no repeat of a warning: dropped, it would let the run
+    // pass with code made from what it refused.
+    if (!is_warning(number) && !tu.last_was_error) return false;
     switch (rule) {
     case Rule::Report: return line == tu.last_line && number == tu.last_error;
     case Rule::Str: return !is_warning(number) && line != 0 && line == tu.last_line;

@@ -10,6 +10,7 @@
 #include "common/output_file.h"
 #include "common/path.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <new>
@@ -101,9 +102,15 @@ void NestingGuard::enter(TranslationUnit& tu, Nesting kind) {
     }
 }
 
+ChainGuard::~ChainGuard() {
+    tu_.chain_links -= links_;
+    tu_.chain = outer_;
+    if (outer_) outer_->inner_ = std::max(outer_->inner_, links_ + inner_);
+}
+
 void ChainGuard::link() {
     ++links_;
-    if (++tu_.chain_links <= limit) return;
+    if (++tu_.chain_links + inner_ <= limit) return;
     report_text(tu_, tu_.scan.tok_line,
                 format("Expression longer than the compiler's limit of %d operands", limit));
     throw Fatal{exit_code_for_errors(tu_.errors)};

@@ -21,6 +21,7 @@
 namespace zun::tcx {
 
 struct TranslationUnit;
+class ChainGuard;
 
 // A stop of the whole compilation; run() turns it into the exit code.
 struct Fatal {
@@ -86,6 +87,7 @@ struct Scanner {
     uint32_t ival = 0;
     double fval = 0;
     std::string str;                       // decoded string literal
+    bool wide = false;                     // the constant or literal was written with L
     int line_no = 0;                       // scanner's line, as line directives set it
     int tok_line = 0;                      // line that messages carry
     int physical_lines = 0;
@@ -121,12 +123,13 @@ struct Type {
     Symbol* first = nullptr;   // struct/union: first member; function: first parameter
     Symbol* last = nullptr;    // struct/union: newest member
     Type* base = nullptr;      // pointer/array element, function result
+    Type* designated = nullptr;  // an array designator's value: the array it designates
     std::string tag;
     int32_t size = 0;          // -1 while unknown
     Kind kind = Kind::Void;
     bool array = false;        // pointer: an array; function: has a prototype
     bool saved = false;        // outlives the scope that made it
-    uint8_t bit_width = 0;
+    uint8_t bit_width = 0;     // bit field, and the value read from one: the field's width
     uint8_t bit_offset = 0;
     uint8_t unit_bits = 0;
     bool is_const = false;     // this level of the type is const-qualified
@@ -630,6 +633,7 @@ struct TranslationUnit {
     // Reporting state.
     int last_line = 0;
     int last_error = 0;
+    bool last_was_error = false;      // the last printed message was an error
     int errors = 0;
     int warnings = 0;
     int error_limit = 100;
@@ -644,6 +648,7 @@ struct TranslationUnit {
     int constant_depth = 0;           // inside a constant_* helper: folding goes on after errors
     int nesting[3] = {};              // parse recursion by Nesting kind, see NestingGuard
     int chain_links = 0;              // links of the chains open around the parser, see ChainGuard
+    ChainGuard* chain = nullptr;      // the innermost of them
     Arena<Type> types;
     Arena<Symbol> symbols;
     Arena<Node> nodes;
@@ -723,16 +728,20 @@ private:
     Nesting kind_;
 };
 
-// A chain of operators (of one level, of prefixes, of assignments, of the
-// last operands of ?:), a comma list or an argument list is read as a loop
-// but builds a tree or list as deep as it is long, and the later passes
-// walk it recursively. A chain is no nesting; the links of the chains open
-// at a point, summed, are bounded by a limit of their own, so that such a
-// tree stays within the stack.
+// A chain of operators (of one level, of prefixes, of postfixes, of
+// assignments, of the last operands of ?:), a comma list or an argument list
+// is read as a loop but builds a tree or list as deep as it is long, and the
+// later passes walk it recursively. A chain is no nesting; its operands,
+// counted together over the chains that enclose one another, are bounded by
+// a limit of their own, so that such a tree stays within the stack. The count
+// is one more than the links along the deepest way through the chains, those
+// of an enclosing chain's later operands included, so that the order of the
+// operands makes no difference: each link adds the deepest count met within
+// the chain so far to the links open around it.
 class ChainGuard {
 public:
-    explicit ChainGuard(TranslationUnit& tu) : tu_(tu) {}
-    ~ChainGuard() { tu_.chain_links -= links_; }
+    explicit ChainGuard(TranslationUnit& tu) : tu_(tu), outer_(tu.chain) { tu.chain = this; }
+    ~ChainGuard();
     ChainGuard(const ChainGuard&) = delete;
     ChainGuard& operator=(const ChainGuard&) = delete;
     void link();
@@ -740,7 +749,9 @@ public:
 
 private:
     TranslationUnit& tu_;
+    ChainGuard* outer_;
     int links_ = 0;  // links of this chain, given back at its end
+    int inner_ = 1;  // the deepest count of a chain ended within this one; 1, an operand alone
 };
 
 }  // namespace zun::tcx

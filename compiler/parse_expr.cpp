@@ -63,11 +63,17 @@ Type* value_of(TranslationUnit& tu, Type* t, Node*& slot) {
         }
         Type* p = pointer_to(tu, t->base);
         p->array = true;
+        p->designated = t;
         return p;
     }
     if (t->kind == Kind::Function || t->array) return t;
     if (t->kind == Kind::Bitfield) {
-        Type* u = t->unit_bits == 8 ? &tu.builtin.uchar : t->unit_bits == 32 ? &tu.builtin.ulong : &tu.builtin.uint;
+        // The value is read as its unit's unsigned type; the type keeps the
+        // field's width, by which the value promotes.
+        Type* u = copy_type(tu, t->unit_bits == 8    ? &tu.builtin.uchar
+                                : t->unit_bits == 32 ? &tu.builtin.ulong
+                                                     : &tu.builtin.uint);
+        u->bit_width = t->bit_width;
         Node* n = typed_node(tu, NodeKind::BitValue, slot, nullptr, u);
         n->bit_width = t->bit_width;
         n->bit_offset = t->bit_offset;
@@ -168,7 +174,7 @@ Type* primary(TranslationUnit& tu, Node*& slot, bool paren_read) {
     }
     Type* t = nullptr;
     switch (s.tok) {
-    case Tok::IntConst: t = &b.int_; break;
+    case Tok::IntConst: t = s.wide ? &b.char_ : &b.int_; break;
     case Tok::LongConst: t = &b.long_; break;
     case Tok::UIntConst: t = &b.uint; break;
     case Tok::ULongConst: t = &b.ulong; break;
@@ -323,15 +329,17 @@ Type* postfix(TranslationUnit& tu, Node*& slot, bool paren_read) {
     Type* t = primary(tu, slot, paren_read);
     ChainGuard chain(tu);
     while (t) {
-        chain.link();
         if (tu.scan.tok == Tok::LBracket) {
+            chain.link();
             scan_token(tu);
             NestingGuard guard(tu, Nesting::Expression);
             t = subscript(tu, t, slot);
         } else if (tu.scan.tok == Tok::Dot) {
+            chain.link();
             scan_token(tu);
             t = member(tu, t, slot);
         } else if (tu.scan.tok == Tok::Arrow) {
+            chain.link();
             scan_token(tu);
             Type* s = t;
             if (is_ptr(t))
@@ -341,10 +349,12 @@ Type* postfix(TranslationUnit& tu, Node*& slot, bool paren_read) {
             Type* v = value_of(tu, s, slot);
             t = member(tu, v, slot);
         } else if (tu.scan.tok == Tok::LParen) {
+            chain.link();
             scan_token(tu);
             NestingGuard guard(tu, Nesting::Expression);
             t = call(tu, t, slot);
         } else if (tu.scan.tok == Tok::Inc || tu.scan.tok == Tok::Dec) {
+            chain.link();
             t = postfix_step(tu, t, slot);
         } else {
             break;
@@ -432,8 +442,8 @@ struct Prefix {
             report(tu, 80);
             return t;
         }
-        if (t->kind == Kind::Char || t->kind == Kind::UChar || t->kind == Kind::Float) {
-            Type* w = t->kind == Kind::Float ? &b.double_ : &b.short_;
+        if (t->kind == Kind::Char || t->kind == Kind::UChar || t->kind == Kind::Float || t->bit_width > 0) {
+            Type* w = t->kind == Kind::Float ? &b.double_ : t->bit_width > 0 ? promote(tu, t) : &b.short_;
             convert(tu, n, t, w, false);
             t = w;
         }
@@ -461,9 +471,16 @@ struct Prefix {
             n = n->left;
             return pointer_to(tu, t);
         }
+        if (t->kind == Kind::Pointer && t->array && t->designated) {
+            // the address of the whole array: its value is the array's
+            // address, its type a pointer to the array (a plain pointer
+            // within sizeof, where the designator had become the size)
+            Type* p = pointer_to(tu, t->designated);
+            if (n->kind == NodeKind::SizeofObject) n = typed_node(tu, NodeKind::IntConst, nullptr, nullptr, p);
+            return p;
+        }
         if (n->kind == NodeKind::BitValue) report(tu, 3);
         else if (t->kind == Kind::Pointer && t->base && t->base->kind == Kind::Function) report(tu, 91);
-        else if (t->kind == Kind::Pointer && t->array) report(tu, 90);
         else report(tu, 35);
         return t;
     case Tok::Star:
@@ -816,9 +833,10 @@ NodeKind assignment_kind(Tok t) {
                          (float_rt ? kind != NodeKind::ModAssign : is_integer(rt) && lt->size <= 2 && rt->size > 2);
         // Division and remainder tell apart what the other operators leave
         // in the low bits: a char object against an int, or a signed object
-        // against an unsigned one, divide in the promoted type.
+        // against an unsigned one, divide in the promoted type (a bit field
+        // narrower than int, of any unit, in int).
         if ((kind == NodeKind::DivAssign || kind == NodeKind::ModAssign) && is_integer(lt) && is_integer(rt) &&
-            lt->size <= 2 && rt->size <= 2) {
+            promote(tu, lt)->size <= 2 && rt->size <= 2) {
             bool unsigned_op = promote(tu, lt)->kind == Kind::UShort || promote(tu, rt)->kind == Kind::UShort;
             Type* w = unsigned_op ? &tu.builtin.uint : &tu.builtin.int_;
             bool same = w->kind == lt->kind;

@@ -35,10 +35,14 @@ Node* condition(TranslationUnit& tu, Stmt* s, bool check_constant) {
         return nullptr;
     }
     if (n->kind == NodeKind::Assign) report_at(tu, line, 84);
+    // A loop whose condition is written as a constant, while (1) or
+    // do ... while (0), says what it means, as for (;;) does; only a
+    // condition that folding makes constant may hide a mistake.
+    bool written = n->kind == NodeKind::IntConst && (s->kind == StmtKind::While || s->kind == StmtKind::Do);
     simplify(tu, n);
     if (check_constant && n->kind == NodeKind::IntConst) {
         s->const_cond = n->value != 0 ? 1 : 0;
-        report_at(tu, line, n->value != 0 ? 87 : 88);
+        if (!written) report_at(tu, line, n->value != 0 ? 87 : 88);
     }
     return n;
 }

@@ -222,6 +222,12 @@ bool read_source_line(TranslationUnit& tu) {
 
 // ---- characters ----
 
+// Whether the lookahead is the L of a wide character constant or string
+// literal, `quote` behind it.
+bool wide_prefix(const Scanner& s, char quote) {
+    return s.ch == 'L' && s.line_pos < s.line.size() && s.line[s.line_pos] == quote;
+}
+
 void next_char(TranslationUnit& tu) {
     Scanner& s = tu.scan;
     for (;;) {
@@ -296,7 +302,7 @@ int escape(TranslationUnit& tu) {
     case 'r': return 13;
     case 't': return 9;
     case 'v': return 11;
-    case '"': case '\'': case '\\': return c;
+    case '"': case '\'': case '\\': case '?': return c;
     default: break;
     }
     report_str(tu, 102, std::string(1, static_cast<char>(c)));
@@ -323,6 +329,7 @@ void scan_string(TranslationUnit& tu) {
         }
         if (s.ch == '"') take(tu);
         while (s.ch == ' ' || s.ch == '\t' || s.ch == '\n') next_char(tu);
+        if (wide_prefix(s, '"')) take(tu);
         if (s.ch != '"') break;
     }
     s.tok = Tok::String;
@@ -552,6 +559,13 @@ void scan_token(TranslationUnit& tu) {
             break;
         }
         int c = s.ch;
+        // A wide character is a char here (wchar_t is char): L'x' and L"..."
+        // read as their plain forms, the constant typed char.
+        s.wide = wide_prefix(s, '\'') || wide_prefix(s, '"');
+        if (s.wide) {
+            take(tu);
+            c = s.ch;
+        }
         if (c >= '0' && c <= '9') {
             scan_number(tu);
         } else if (std::isalpha(c) || c == '_' || c == '$') {

@@ -152,6 +152,36 @@ TEST(TcxLimits, LongListsEndWithTheLimitNamed) {
     EXPECT_EQ(c.err, "\"/src/t.c\" (2) Error: Line longer than the limit of 1048576 characters\n");
 }
 
+// A call of n arguments counts n operands, as a list of n does, and the
+// operands of the chains that enclose one another count together whatever
+// their order: 'a + f(...)' and 'f(...) + a' are taken or refused alike.
+TEST(TcxLimits, ArgumentsCountAsOperandsInAnyOrder) {
+    auto args = [](int n) {
+        std::string s = "1";
+        for (int i = 1; i < n; ++i) s += ",1";
+        return s;
+    };
+    auto body = [](const std::string& e) { return "int a;\nint g();\nint f(void)\n{\n    return " + e + ";\n}\n"; };
+    for (int n : {10000, 9999}) {
+        std::string list = args(n);
+        for (const std::string& e : n == 10000 ? std::vector<std::string>{"g(" + list + ")", "(" + list + ")"}
+                                               : std::vector<std::string>{"a + g(" + list + ")", "g(" + list + ") + a",
+                                                                          "a + (" + list + ")", "(" + list + ") + a"}) {
+            Compiled c = compile(body(e));
+            EXPECT_EQ(c.rc, 0) << n << " " << e.substr(0, 12) << "\n" << c.err.substr(0, 300);
+            EXPECT_EQ(c.err, "") << n << " " << e.substr(0, 12);
+        }
+    }
+    std::string list = args(10000);
+    for (const std::string& e : {"g(" + list + ",1)", "a + g(" + list + ")", "g(" + list + ") + a",
+                                 "a + (" + list + ")", "(" + list + ") + a", "-g(" + list + ")", "g(" + list + ")[0]"}) {
+        Compiled c = compile(body(e));
+        EXPECT_EQ(c.rc, 1) << e.substr(0, 12);
+        EXPECT_EQ(c.err, "\"/src/t.c\" (5) Error: Expression longer than the compiler's limit of 10000 operands\n")
+            << e.substr(0, 12) << "\n" << c.err.substr(0, 300);
+    }
+}
+
 std::string repeat(const std::string& text, int n) {
     std::string r;
     for (int i = 0; i < n; ++i) r += text;

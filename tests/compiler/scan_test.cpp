@@ -78,6 +78,34 @@ TEST(TcxScan, CharacterConstantsAndEscapes) {
     EXPECT_EQ(x.err, "\"/src/t.c\" (1) Warning: \\x not followed by hex character\n");
     Compiled unterminated = compile("int c = 'ab;\n");
     EXPECT_NE(unterminated.err.find("Unterminated string or character constant"), std::string::npos);
+    // \? is an escape of C89 (it keeps "??" out of trigraphs): silent at every level.
+    Compiled question = compile("char s[] = \"a\\?b\";\nint c = '\\?';\n", {"-w6"});
+    EXPECT_EQ(question.err, "");
+    EXPECT_NE(question.out.find("\tFCB\t$61,$3F,$62,$0\n"), std::string::npos) << question.out;
+    EXPECT_NE(question.out.find("_c:\t\tFDB\t$3F\n"), std::string::npos) << question.out;
+}
+
+// A wide character is a char here (wchar_t is char): L'b' is a constant of
+// that type and L"wide" a string of chars, joined to neighbours of either kind.
+TEST(TcxScan, WideCharactersAndStrings) {
+    Unit u("L'b' L'\\377' L\"wi\" \"de\" L\"!\" L x");
+    EXPECT_EQ(u.tu.scan.tok, Tok::IntConst);
+    EXPECT_EQ(static_cast<int32_t>(u.tu.scan.ival), 'b');
+    scan_token(u.tu);
+    EXPECT_EQ(static_cast<int32_t>(u.tu.scan.ival), -1);
+    scan_token(u.tu);
+    EXPECT_EQ(u.tu.scan.tok, Tok::String);
+    EXPECT_EQ(u.tu.scan.str, "wide!");
+    scan_token(u.tu);
+    EXPECT_EQ(u.tu.scan.tok, Tok::Ident);
+    EXPECT_EQ(u.tu.scan.text, "L");
+    Compiled c = compile("int n = sizeof L'b';\nint v = L'b';\nchar s[] = L\"ok\";\nint m = sizeof L\"ok\";\n",
+                         {"-w6"});
+    EXPECT_EQ(c.err, "");
+    EXPECT_NE(c.out.find("_n:\t\tFDB\t$1\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("_v:\t\tFDB\t$62\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("_s:\n\tFCS\t\"ok\"\n"), std::string::npos) << c.out;
+    EXPECT_NE(c.out.find("_m:\t\tFDB\t$3\n"), std::string::npos) << c.out;
 }
 
 TEST(TcxScan, StringsJoinAcrossLines) {

@@ -48,8 +48,8 @@ const MessageCase message_cases[] = {
      "(8) Error: Illegal operator on bitfields"},
     {"fp = &body;",
      "(8) Warning: & operator on function ignored"},
-    {"g1 = *&arr;",
-     "(8) Warning: & operator on array ignored"},
+    {"int *ip = &arr;",
+     "(8) Warning: Conversion between incompatible pointer types"},
     {"g1 = *g1;",
      "(8) Error: Illegal pointer reference"},
     {"g1 = sizeof(body);",
@@ -92,8 +92,10 @@ const MessageCase message_cases[] = {
      "(8) Error: Inconsistent parameter count in function f2"},
     {"f2(&g1, 2);",
      "(8) Warning: Type mismatch in parameter 1 to function 'f2'"},
-    {"f2(1L, 2);",
+    {"f2(sv, 2);",
      "(8) Error: Wrong size for parameter 1 of function f2"},
+    {"f2(l1, 2);",
+     "(8) Warning: Type mismatch in parameter 1 to function 'f2'"},
     {"#int g; int a[g];",
      "(1) Error: Constant expression expected"},
     {"#int a[];\nint b[;];",
@@ -132,9 +134,9 @@ const MessageCase message_cases[] = {
      "(8) Error: Case must be used within switch"},
     {"if (g1 = 2) g1++;",
      "(8) Warning: Possibly incorrect assignment"},
-    {"while (1) g1++;",
+    {"while (sizeof(int) == 2) g1++;",
      "(8) Warning: Condition is always true"},
-    {"while (0) g1++;",
+    {"do g1++; while (2 < 1);",
      "(8) Warning: Condition is always false"},
     {"f2(1, 2);",
      "(8) Warning: Return value from 'f2' discarded"},
@@ -232,6 +234,80 @@ TEST(TcxQuietCases, EdgeCasesThatMustNotWarn) {
     EXPECT_EQ(body("y = f2(1, 2,);"), "");
     std::string twice = body("y = g(1); y = g(2);");
     EXPECT_EQ(twice, "\"/src/t.c\" (4) Warning: Function 'g' implicitly declared 'int'\n");
+}
+
+// A loop whose condition is written as a constant says what it means, as
+// for (;;) does: no warning at any level. A condition that only folding
+// makes constant, and a constant condition of if, still warn.
+TEST(TcxQuietCases, LoopConditionsWrittenAsConstants) {
+    const char* decls = "enum { ON = 1 }; int y; const int cy = 0;\n";
+    auto body = [&](const std::string& s, const char* level) {
+        return compile(std::string(decls) + "void t(void)\n{\n" + s + "\n}\n", {level}).err;
+    };
+    for (const char* level : {"-w0", "-w4", "-w6"}) {
+        for (const char* quiet : {"while (1) { if (y) break; }", "do { y++; } while (0);", "for (;;) { if (y) break; }",
+                                  "while (ON) { if (y) break; }", "while ((1)) { if (y) break; }",
+                                  "do y++; while (0L);", "while (0) y++;", "do { y++; } while ('\\0');"})
+            EXPECT_EQ(body(quiet, level), "") << quiet << " " << level;
+        for (const char* folded : {"while (2 > 1) { if (y) break; }", "do { y++; } while (1 - 1);",
+                                   "while (ON + 1) { if (y) break; }", "while (cy) y++;", "if (1) y++;",
+                                   "if (0) y++;"})
+            EXPECT_TRUE(has(body(folded, level), "(4) Warning: Condition is always ")) << folded << " " << level;
+    }
+}
+
+// With a prototype, an argument is converted to its parameter's type as an
+// assignment converts it. "Type mismatch" is given where its value may
+// change on the way or a pointer meets a non-pointer, and not for the calls
+// that C converts without loss; what cannot be converted is refused.
+TEST(TcxCalls, ArgumentsConvertAsByAssignment) {
+    const char* decls =
+        "struct S { long a; } s; struct T { int a, b; } t2; struct S2 { int x; } s2;\n"
+        "int h(long); int g(char *); int hc(char); int hi(int); unsigned hu(unsigned); short hs(short);\n"
+        "void ff(float); void fd(double); int hst(struct S); int (*pf)(int); long labs(long);\n"
+        "long strtol(const char *, char **, int); int hv(void *); int hp(int *);\n"
+        "int __pascal pp(long a, float b); int hf(int (*)(int)); int ha(int a[3]); int hfn(int fn(int));\n"
+        "int i; unsigned u; char c; unsigned char uc; long n; unsigned long un; float f; char *p; int *ip;\n"
+        "int ai[3];\nvoid t(void)\n{\n";
+    auto err = [&](const std::string& call) { return compile(std::string(decls) + "(void)" + call + ";\n}\n", {"-w6"}); };
+    for (const char* right : {"h(3)", "h('a')", "h(u)", "h(c)", "h(uc)", "g(0)", "labs(5)", "strtol(p, 0, 10)",
+                              "hi(46L)", "hi(-1L)", "hu(-1)", "hu(i)", "hi(u)", "hc(65)", "hc(-128)", "hc(c)",
+                              "hc(uc)", "ff(1)", "fd(2)", "ff(i)", "ff(u)", "ff(c)", "fd(16777216L)", "hi(2.0)",
+                              "hu(65535.0)", "h(i)", "h(n)", "h(un)", "hv(p)", "hv(ip)", "hp(ai)", "hp(0L)",
+                              "hst(s)", "pf(3)", "pf('x')", "pp(1, 2)", "hf(pf)", "ha(ai)", "ha(0)", "hi(s2.x)",
+                              "hs(i)", "hs(u)", "ff(f)", "hfn(pf)"}) {
+        Compiled r = err(right);
+        EXPECT_EQ(r.err, "") << right;
+        EXPECT_EQ(r.rc, 0) << right;
+    }
+    // An int for a char parameter is cut as by assignment, with its warnings
+    // of level 6 alone.
+    for (const char* narrowed : {"hc(i)", "hc(u)", "hc(300)", "hc(i + 'a')"}) {
+        EXPECT_EQ(compile(std::string(decls) + "(void)" + narrowed + ";\n}\n").err, "") << narrowed;
+        EXPECT_TRUE(has(err(narrowed).err, "(10) Warning: Cast may have ")) << narrowed;
+    }
+    for (const char* cut : {"hi(n)", "hi(70000L)", "hc(n)", "hc(un)", "hi(f)", "hi(2.5)", "hu(-1.0)", "ff(n)",
+                            "ff(16777217L)", "h(f)", "g(5)", "g(i)", "hi(p)", "g(ip)", "hs(n)", "pf(n)", "pf(p)",
+                            "pp(f, n)", "ha(ip + 1 == 0)", "hst(t2)"}) {
+        Compiled r = err(cut);
+        EXPECT_TRUE(has(r.err, "(10) Warning: Type mismatch in parameter ")) << cut << "\n" << r.err;
+        EXPECT_EQ(r.rc, 0) << cut;
+    }
+    for (const char* refused : {"hi(s)", "hst(n)", "ff(p)", "g(f)", "hst(s2)"}) {
+        Compiled r = err(refused);
+        EXPECT_TRUE(has(r.err, "(10) Error: Wrong size for parameter 1 of function ")) << refused << "\n" << r.err;
+        EXPECT_NE(r.rc, 0) << refused;
+    }
+    // Through a pointer the message names no function.
+    EXPECT_TRUE(has(err("pf(s)").err, "(10) Error: Wrong size for parameter 1 of function \n"));
+    EXPECT_TRUE(has(err("pf(n)").err, "(10) Warning: Type mismatch in parameter 1 to function ''\n"));
+    // An error is reported whatever warnings stand on its line before it.
+    Compiled after = err("(i = -u, hst(n))");
+    EXPECT_TRUE(has(after.err, "(10) Warning: Unary minus operator applied to unsigned type\n")) << after.err;
+    EXPECT_TRUE(has(after.err, "(10) Error: Wrong size for parameter 1 of function hst\n")) << after.err;
+    EXPECT_NE(after.rc, 0);
+    after = err("(i = -u, hi(1, 2))");
+    EXPECT_TRUE(has(after.err, "(10) Error: Inconsistent parameter count in function hi\n")) << after.err;
 }
 
 TEST(TcxQuietCases, KeptQuirksOfNameLookup) {
