@@ -3,6 +3,8 @@
 // the scripts gave both) or by the default grouping, and builds the emission
 // order that the S-record writer and the debug tail follow.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/format.h"
 #include "linker/link.h"
@@ -227,7 +229,66 @@ void layout_placement(Link& link) {
   link.groups = std::move(link.script_groups);
 }
 
+// The first address of [start, end) that no memory block holds, if any;
+// blocks that touch or overlap count as one range.
+std::optional<uint64_t> first_outside(const std::vector<MemoryBlock>& memory, uint64_t start,
+                                      uint64_t end) {
+  uint64_t at = start;
+  while (at < end) {
+    uint64_t reach = at;
+    for (const MemoryBlock& block : memory) {
+      uint64_t block_end = uint64_t{block.start} + (block.end - block.start);
+      if (block.start <= at && at < block_end) reach = std::max(reach, block_end);
+    }
+    if (reach == at) return at;
+    at = reach;
+  }
+  return std::nullopt;
+}
+
+// Where the bytes of a segment that is never loaded are not all zero (the
+// zeros of rmb and org lay out offsets), the first and last such byte.
+std::optional<std::pair<uint32_t, uint32_t>> unloaded_bytes(Link& link, const Segment& segment) {
+  if (segment.size > kMaxSegmentSize) return std::nullopt;  // too large to read: emission says so
+  std::vector<uint8_t> bytes(segment.size, 0x00);
+  if (!read_segment_bytes(link, segment, bytes)) return std::nullopt;
+  auto nonzero = [](uint8_t byte) { return byte != 0; };
+  auto first = std::find_if(bytes.begin(), bytes.end(), nonzero);
+  if (first == bytes.end()) return std::nullopt;
+  auto last = std::find_if(bytes.rbegin(), bytes.rend(), nonzero);
+  return std::pair{static_cast<uint32_t>(first - bytes.begin()),
+                   static_cast<uint32_t>(bytes.rend() - last - 1)};
+}
+
 }  // namespace
+
+void check_memory(Link& link) {
+  constexpr uint64_t kMemoryEnd = 0x10000;
+  for (auto& owned : link.segments) {
+    const Segment& segment = *owned;
+    if (segment.size == 0) continue;
+    if (segment.group && (segment.group->attributes & AttrC)) {
+      if (auto span = unloaded_bytes(link, segment))
+        error(link, format("segment '%s' is not loaded, but holds code or data at %8.8X - %8.8X",
+                           segment.name.c_str(), span->first, span->second));
+      continue;
+    }
+    // Paged segments carry their bank above the 16 bits (HCS12).
+    if (segment.address == kUnset || segment.paged) continue;
+    uint64_t end = uint64_t{segment.address} + segment.size;
+    if (end > kMemoryEnd) {
+      error(link, format("segment '%s' at %8.8X reaches %8.8llX, past the end of memory at 0000FFFF",
+                         segment.name.c_str(), segment.address,
+                         static_cast<unsigned long long>(end - 1)));
+      continue;
+    }
+    if (link.memory.empty()) continue;
+    if (auto outside = first_outside(link.memory, segment.address, end))
+      warning(link, format("segment '%s' at %8.8X - %8.8X leaves the script's memory blocks at %8.8X",
+                           segment.name.c_str(), segment.address, static_cast<unsigned>(end - 1),
+                           static_cast<unsigned>(*outside)));
+  }
+}
 
 int place_segments(Link& link) {
   long errors_before = link.errors;
