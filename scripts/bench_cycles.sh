@@ -22,7 +22,7 @@ else
   build=$root/build-bench
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUN_TESTS=ON >/dev/null
 fi
-cmake --build "$build" --target cycles09 tcx09 hasm09 vlk zun_cpp zun_runtime stage_data >/dev/null
+cmake --build "$build" --target cycles09 tcx09 hasm09 vlk zun_cpp zun_runtime zun_libc stage_data >/dev/null
 bin=$build/stage/bin
 lib=$build/stage/lib/zun09
 config=$build/stage/config/zun09
