@@ -247,17 +247,22 @@ std::optional<uint64_t> first_outside(const std::vector<MemoryBlock>& memory, ui
 }
 
 // Where the bytes of a segment that is never loaded are not all zero (the
-// zeros of rmb and org lay out offsets), the first and last such byte.
-std::optional<std::pair<uint32_t, uint32_t>> unloaded_bytes(Link& link, const Segment& segment) {
-  if (segment.size > kMaxSegmentSize) return std::nullopt;  // too large to read: emission says so
-  std::vector<uint8_t> bytes(segment.size, 0x00);
-  if (!read_segment_bytes(link, segment, bytes)) return std::nullopt;
-  auto nonzero = [](uint8_t byte) { return byte != 0; };
-  auto first = std::find_if(bytes.begin(), bytes.end(), nonzero);
-  if (first == bytes.end()) return std::nullopt;
-  auto last = std::find_if(bytes.rbegin(), bytes.rend(), nonzero);
-  return std::pair{static_cast<uint32_t>(first - bytes.begin()),
-                   static_cast<uint32_t>(bytes.rend() - last - 1)};
+// zeros of rmb and org lay out offsets), the first and last such byte, read
+// straight from its code records in the linked object.
+std::optional<std::pair<uint64_t, uint64_t>> unloaded_bytes(Link& link, const Segment& segment) {
+  const Input& linked = *link.linked;
+  uint64_t offset = 0;
+  std::optional<std::pair<uint64_t, uint64_t>> span;
+  for (size_t i = linked.body; i < linked.text.lines.size(); ++i) {
+    const std::string& line = linked.text.lines[i];
+    if (linked.text.continued[i] || !is_code_record_of(line, segment.name)) continue;
+    for (size_t pos = 2 + segment.name.size() + 1; pos + 1 < line.size() && line[pos] >= '0'; pos += 2, ++offset) {
+      if (line[pos] == '0' && line[pos + 1] == '0') continue;
+      if (!span) span.emplace(offset, offset);
+      span->second = offset;
+    }
+  }
+  return span;
 }
 
 }  // namespace
@@ -269,8 +274,9 @@ void check_memory(Link& link) {
     if (segment.size == 0) continue;
     if (segment.group && (segment.group->attributes & AttrC)) {
       if (auto span = unloaded_bytes(link, segment))
-        error(link, format("segment '%s' is not loaded, but holds code or data at %8.8X - %8.8X",
-                           segment.name.c_str(), span->first, span->second));
+        error(link, format("segment '%s' is not loaded, but holds code or data at %8.8llX - %8.8llX",
+                           segment.name.c_str(), static_cast<unsigned long long>(span->first),
+                           static_cast<unsigned long long>(span->second)));
       continue;
     }
     // Paged segments carry their bank above the 16 bits (HCS12).
