@@ -189,6 +189,7 @@ int load_program(Link& link, const std::string& linked_text) {
   bool placed = reopen_linked_object(link, linked_text);
   if (!placed) return 1;
   if (place_segments(link) == 0) {
+    check_memory(link);
     set_linker_symbols(link);
     if (link.want_map) write_link_summary(link);
     if (link.errors == 0) emit_segments(link, load);

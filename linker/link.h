@@ -346,6 +346,10 @@ bool read_script(Link& link, const std::string& name);
 
 // ---- place.cpp ----
 int place_segments(Link& link);  // number of faults
+// After placement: segments beyond the 64 KB of the 6809 and bytes in a
+// segment that is never loaded are errors; leaving the memory blocks of the
+// scripts is a warning.
+void check_memory(Link& link);
 std::string attribute_text(unsigned attributes);
 
 // ---- relocate.cpp ----

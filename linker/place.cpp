@@ -3,6 +3,8 @@
 // the scripts gave both) or by the default grouping, and builds the emission
 // order that the S-record writer and the debug tail follow.
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "common/format.h"
 #include "linker/link.h"
@@ -227,7 +229,72 @@ void layout_placement(Link& link) {
   link.groups = std::move(link.script_groups);
 }
 
+// The first address of [start, end) that no memory block holds, if any;
+// blocks that touch or overlap count as one range.
+std::optional<uint64_t> first_outside(const std::vector<MemoryBlock>& memory, uint64_t start,
+                                      uint64_t end) {
+  uint64_t at = start;
+  while (at < end) {
+    uint64_t reach = at;
+    for (const MemoryBlock& block : memory) {
+      uint64_t block_end = uint64_t{block.start} + (block.end - block.start);
+      if (block.start <= at && at < block_end) reach = std::max(reach, block_end);
+    }
+    if (reach == at) return at;
+    at = reach;
+  }
+  return std::nullopt;
+}
+
+// Where the bytes of a segment that is never loaded are not all zero (the
+// zeros of rmb and org lay out offsets), the first and last such byte, read
+// straight from its code records in the linked object.
+std::optional<std::pair<uint64_t, uint64_t>> unloaded_bytes(Link& link, const Segment& segment) {
+  const Input& linked = *link.linked;
+  uint64_t offset = 0;
+  std::optional<std::pair<uint64_t, uint64_t>> span;
+  for (size_t i = linked.body; i < linked.text.lines.size(); ++i) {
+    const std::string& line = linked.text.lines[i];
+    if (linked.text.continued[i] || !is_code_record_of(line, segment.name)) continue;
+    for (size_t pos = 2 + segment.name.size() + 1; pos + 1 < line.size() && line[pos] >= '0'; pos += 2, ++offset) {
+      if (line[pos] == '0' && line[pos + 1] == '0') continue;
+      if (!span) span.emplace(offset, offset);
+      span->second = offset;
+    }
+  }
+  return span;
+}
+
 }  // namespace
+
+void check_memory(Link& link) {
+  constexpr uint64_t kMemoryEnd = 0x10000;
+  for (auto& owned : link.segments) {
+    const Segment& segment = *owned;
+    if (segment.size == 0) continue;
+    if (segment.group && (segment.group->attributes & AttrC)) {
+      if (auto span = unloaded_bytes(link, segment))
+        error(link, format("segment '%s' is not loaded, but holds code or data at %8.8llX - %8.8llX",
+                           segment.name.c_str(), static_cast<unsigned long long>(span->first),
+                           static_cast<unsigned long long>(span->second)));
+      continue;
+    }
+    // Paged segments carry their bank above the 16 bits (HCS12).
+    if (segment.address == kUnset || segment.paged) continue;
+    uint64_t end = uint64_t{segment.address} + segment.size;
+    if (end > kMemoryEnd) {
+      error(link, format("segment '%s' at %8.8X reaches %8.8llX, past the end of memory at 0000FFFF",
+                         segment.name.c_str(), segment.address,
+                         static_cast<unsigned long long>(end - 1)));
+      continue;
+    }
+    if (link.memory.empty()) continue;
+    if (auto outside = first_outside(link.memory, segment.address, end))
+      warning(link, format("segment '%s' at %8.8X - %8.8X leaves the script's memory blocks at %8.8X",
+                           segment.name.c_str(), segment.address, static_cast<unsigned>(end - 1),
+                           static_cast<unsigned>(*outside)));
+  }
+}
 
 int place_segments(Link& link) {
   long errors_before = link.errors;

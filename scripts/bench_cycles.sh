@@ -4,12 +4,25 @@
 # Final configuration (cpp with the predefined macros, tcx09 -w4 -O,
 # hasm09 -e, vlk -i default.lsc with the default libraries and libcc.e09),
 # runs it under cycles09 and prints the cycles spent in bench() and the
-# code bytes of the kernel's module (its text segment).
-#   scripts/bench_cycles.sh [build-dir]    (default: build)
+# code bytes of the kernel's module (its text segment). cycles09 is built
+# with the tests, which the build of scripts/start.sh leaves out.
+#   scripts/bench_cycles.sh              builds what it needs in build-bench/ first
+#   scripts/bench_cycles.sh BUILD-DIR    uses a build with the tests (build-test/)
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$(realpath "${1:-$root/build}")
-ninja -C "$build" -j3 cycles09 tcx09 hasm09 vlk zun_cpp zun_runtime stage_data >/dev/null
+if [ $# -gt 0 ]; then
+  build=$(realpath "$1")
+  if grep -q '^ZUN_TESTS:BOOL=OFF' "$build/CMakeCache.txt" 2>/dev/null; then
+    echo "bench_cycles: $1 is built without the tests (-DZUN_TESTS=OFF), so without cycles09;" \
+         "run scripts/bench_cycles.sh without an argument to build build-bench/" >&2
+    exit 1
+  fi
+else
+  bash "$root/scripts/setup.sh"
+  build=$root/build-bench
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUN_TESTS=ON >/dev/null
+fi
+cmake --build "$build" --target cycles09 tcx09 hasm09 vlk zun_cpp zun_runtime zun_libc stage_data >/dev/null
 bin=$build/stage/bin
 lib=$build/stage/lib/zun09
 config=$build/stage/config/zun09

@@ -7,11 +7,14 @@
 # (user and system) of one run, which a busy machine disturbs less than the
 # time on the clock; a run on 1 MB is timed as a twentieth of 20 runs. GNU
 # grep runs with -n, as our hit lines carry their numbers, and the hits of
-# both are checked to be the same lines.
+# both are checked to be the same lines. Both run in the C locale, which
+# ours always reads: in a UTF-8 locale GNU grep takes several times as long
+# on classes, and the ratios would depend on the caller's shell.
 #   scripts/bench_grep.sh                          builds build-release/ first
 #   BIN=/path/to/stage/bin scripts/bench_grep.sh   times those programs
 #   GNU=/path/to/grep ROUNDS=9 scripts/bench_grep.sh
 set -eu
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 if [ -z "${BIN:-}" ]; then
   cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DZUN_TESTS=OFF >/dev/null
@@ -58,6 +61,7 @@ run_us() {
     awk '{ printf "%d\n", ($1 + $2) * 1e6 }'
 }
 
+echo "both greps in the C locale (LC_ALL=C); $GNU: $("$GNU" --version | head -1)"
 printf '%-15s %6s %12s %12s %8s\n' expression size "ours ms" "GNU ms" GNU/ours
 worst=""
 for c in "${cases[@]}"; do

@@ -135,6 +135,14 @@ TEST(HelpMessages, EveryMessageOfTheToolsIsOnTheMessagesPage) {
        "cpp: "},
       {"grep", {"workbench/grep/line_search.cpp", "workbench/grep/ere.cpp"},
        {"error = ", "fail(", "constexpr const char* "}, ""},
+      {"sld", {"debugger/sld/sld_run.cpp", "debugger/sld/sld_dump.cpp"},
+       {"err(format(", "std::fprintf(stderr, "}, ""},
+      // The debugger's output-window lines and message boxes, which sld-run
+      // and sld-dump print too.
+      {"sld", {"debugger/sld/debug_reader.cpp", "debugger/sld/debugger.cpp", "debugger/sld/program_model.cpp",
+               "debugger/sld/type_table.cpp", "debugger/sld/watch.cpp", "debugger/sld/breakpoints.cpp",
+               "debugger/engine/loader.cpp", "debugger/engine/commands.cpp", "debugger/engine/step.cpp"},
+       {"out_print(", "error_box(", "message_box(", "output_line(", "ask_yes_no(", "decline_debugging("}, ""},
       {"build", {"workbench/build/make_engine.cpp", "workbench/build/make_reader.cpp", "workbench/build/build_runners.cpp",
                  "workbench/build/spawn_runner.cpp", "workbench/build/tool_runner.cpp"},
        {"mk.error(", "mk.fatal(", "mk.print(", "run.print(", "output_(", "const std::string failed = ",

@@ -135,7 +135,7 @@ TEST_F(VlkPlace, ScriptsThatOnlyHalfDescribeThePlacement) {
             std::string::npos);
   EXPECT_NE(read("o.map").find("\n WARNING, No entry defined."), std::string::npos);
   write("l.lsc", "layout { 0, 0xFF <= x }\nmemory (r, 0x100, 0x100) memory (r, 0x180, 0x100)\n");
-  ASSERT_EQ(vlk("-i l.lsc -m o.map o.o09"), 0);
+  ASSERT_EQ(vlk("-R text:0x100 -i l.lsc -m o.map o.o09"), 0);
   EXPECT_EQ(err,
             "Warning: user defined memory images at lines 2 and 2 overlaps\n"
             "Warning: command line options obeyed, layout definition ignored\n");
@@ -281,6 +281,88 @@ TEST_F(VlkPlace, InstalledDefaultScript) {
   write("t.o09", object("t", {{"text", 2}}, "G:text:t:00000000:startuplabel\n"));
   ASSERT_EQ(vlk("-I " + config + " -i default.lsc -M -o t.s19 t.o09"), 0) << err;
   EXPECT_EQ(constant("t.map", "__heap_start"), 0x1002u) << "bss exists even when no object has one";
+}
+
+// The 6809 addresses 64 KB: a segment that does not end below 0x10000 cannot
+// be loaded, wherever it was placed, and leaves no load file behind.
+TEST_F(VlkPlace, SegmentsPastTheEndOfMemory) {
+  write("o.o09", object("o", {{"text", 0x25}, {"data", 2}}));
+  EXPECT_EQ(vlk("-R text:0xFFF0 -o o.s19 o.o09"), 2);
+  EXPECT_EQ(err,
+            "Error: segment 'text' at 0000FFF0 reaches 00010015, past the end of memory at 0000FFFF\n"
+            "Error: segment 'data' at 00010016 reaches 00010017, past the end of memory at 0000FFFF\n");
+  EXPECT_FALSE(exists("o.s19"));
+  EXPECT_EQ(leftovers(), std::vector<std::string>{});
+  // The map still tells where everything went.
+  EXPECT_EQ(vlk("-R text:0xFFF0 -m o.map -o o.s19 o.o09"), 2);
+  EXPECT_EQ(placed("o.map"), (std::map<std::string, uint32_t>{{"text", 0xFFF0}, {"data", 0x10016}}));
+  // A program that grows past the top under the installed script.
+  std::string config = std::string(ZUN_SOURCE_DIR) + "/data/config/zun09";
+  write("big.o09", object("big", {{"text", 0x36E16}}, "G:text:big:00000000:startuplabel\n"));
+  EXPECT_EQ(vlk("-I " + config + " -i default.lsc -o big.s19 big.o09"), 1);
+  EXPECT_EQ(err, "Error: segment 'text' at 00001000 reaches 00037E15, past the end of memory at 0000FFFF\n");
+  EXPECT_FALSE(exists("big.s19"));
+  // Up to 0xFFFF is fine, and so is an empty segment behind it.
+  write("top.o09", object("top", {{"text", 0x10}, {"data", 0}}));
+  ASSERT_EQ(vlk("-R text:0xFFF0 -o top.s19 top.o09"), 0) << err;
+  EXPECT_EQ(err, "");
+  EXPECT_EQ(read("top.s19"), "S0030000FC\nS113FFF000000000000000000000000000000000FD\nS9030000FC\n");
+  // Paged segments carry their bank above the 16 bits (HCS12).
+  write("p.o09", "mod:p:O09:p.o09\nseg:!far:2\nC:far\t3939\ne\n");
+  ASSERT_EQ(vlk("-R far:0x0F8000 -o p.s19 p.o09"), 0) << err;
+}
+
+// The script's memory blocks describe where a program may go: a segment that
+// leaves them is reported, so that one running over the I/O page or the
+// monitor's ROM under the installed script is no silent success.
+TEST_F(VlkPlace, SegmentsOutsideTheMemoryBlocks) {
+  std::string config = std::string(ZUN_SOURCE_DIR) + "/data/config/zun09";
+  std::string script = "-I " + config + " -i default.lsc ";
+  write("io.o09", object("io", {{"text", 0xD000}, {"bss", 0x10}}, "G:text:io:00000000:startuplabel\n"));
+  ASSERT_EQ(vlk(script + "-o io.s19 io.o09"), 0) << err;
+  EXPECT_EQ(err, "Warning: segment 'bss' at 0000E000 - 0000E00F leaves the script's memory blocks at 0000E000\n");
+  EXPECT_TRUE(exists("io.s19"));
+  write("fit.o09", object("fit", {{"text", 0xCFF0}, {"bss", 0x10}}, "G:text:fit:00000000:startuplabel\n"));
+  ASSERT_EQ(vlk(script + "-o fit.s19 fit.o09"), 0) << err;
+  EXPECT_EQ(err, "") << "up to 0xDFFF is the program's";
+  EXPECT_EQ(vlk(script + "-R text:0xDF00 -o io.s19 fit.o09"), 2);
+  EXPECT_EQ(err, "Error: segment 'text' at 0000DF00 reaches 0001AEEF, past the end of memory at 0000FFFF\n"
+                 "Error: segment 'bss' at 0001AEF0 reaches 0001AEFF, past the end of memory at 0000FFFF\n");
+  write("t.o09", object("t", {{"text", 4}}, "G:text:t:00000000:startuplabel\n"));
+  ASSERT_EQ(vlk(script + "-R text:0xE100 -o t.s19 t.o09"), 0) << err;
+  EXPECT_EQ(err, "Warning: segment 'text' at 0000E100 - 0000E103 leaves the script's memory blocks at 0000E100\n")
+      << "the monitor's ROM";
+  // Blocks that touch make one range; a layout is checked the same way.
+  write("o.o09", object("o", {{"text", 8}, {"data", 2}}));
+  write("s.lsc", "memory (rx, 0x1000, 0x4)\nmemory (rx, 0x1004, 0x4)\nmemory (rw, 0x0100, 0x100)\n"
+                 "group (rx, CODE) { text }\ngroup (rw, RAM) { data }\n"
+                 "layout { 0x1002, 0x1FFF <= code, 0x01FF, 0x2FF <= ram }\n");
+  ASSERT_EQ(vlk("-i s.lsc -o o.s19 o.o09"), 0) << err;
+  EXPECT_EQ(err, "Warning: segment 'text' at 00001002 - 00001009 leaves the script's memory blocks at 00001008\n"
+                 "Warning: segment 'data' at 000001FF - 00000200 leaves the script's memory blocks at 00000200\n");
+}
+
+// Nothing places segment abs (its offsets are absolute addresses from 0), so
+// code or data in it would never reach the board: that is an error. The zero
+// bytes of rmb and org, which lay out offsets there, are not.
+TEST_F(VlkPlace, BytesInSegmentAbs) {
+  write("a.o09", "mod:a:O09:a.o09\nseg:text:1\nseg:abs:5\nC:text\t12\nC:abs\t8601B70020\ne\n");
+  EXPECT_EQ(vlk("-R text:0x1000 -o a.s19 a.o09"), 1);
+  EXPECT_EQ(err, "Error: segment 'abs' is not loaded, but holds code or data at 00000000 - 00000004\n");
+  EXPECT_FALSE(exists("a.s19"));
+  write("org.o09", "mod:org:O09:org.o09\nseg:text:1\nseg:abs:0x1006\nC:text\t12\nC:abs\t" +
+                       std::string(2 * 0x1002, '0') + "8601\nC:abs\t0000\ne\n");
+  EXPECT_EQ(vlk("-R text:0x1000 -o a.s19 org.o09"), 1);
+  EXPECT_EQ(err, "Error: segment 'abs' is not loaded, but holds code or data at 00001002 - 00001003\n");
+  write("rmb.o09", object("rmb", {{"text", 2}, {"abs", 4}}));
+  ASSERT_EQ(vlk("-R text:0x1000 -o a.s19 rmb.o09"), 0) << err;
+  EXPECT_EQ(err, "");
+  // A constant group of a script is not loaded either.
+  write("s.lsc", "group (rx, CODE) { text }\ngroup (c, K) { abs }\nlayout { 0x1000, 0x1FFF <= code }\n");
+  EXPECT_EQ(vlk("-i s.lsc -o a.s19 a.o09"), 1);
+  EXPECT_EQ(err, "Error: segment 'abs' is not loaded, but holds code or data at 00000000 - 00000004\n");
+  // Link-only output keeps abs as it is.
+  ASSERT_EQ(vlk("-r -o a.vlk a.o09"), 0) << err;
 }
 
 }  // namespace

@@ -207,7 +207,7 @@ TEST(FindWalk, CancelFailuresAndBadExpressions) {
 
 TEST(FindPrograms, FgrepAndGrepPrintHitLinesAndCountThem) {
   TempDir t;
-  put(t.path / "x/main.c", "int main(void)\r\n{\n  return Main_x; /* \"main\" */\n}\rmainly\n-main\n");
+  put(t.path / "x/main.c", "int main(void)\r\n{\n  return Main_x; /* \"main\" */\n}\r\nmainly\n-main\n");
   auto r = run_in(t.path, "$BIN/fgrep -y \"main\" \"x/main.c\"");
   EXPECT_EQ(r.out,
             "\"x/main.c\" (1) int main(void)\n"
@@ -246,6 +246,24 @@ TEST(FindPrograms, FailuresAndTheHitLimit) {
   EXPECT_EQ(run_in(t.path, "$BIN/fgrep hit .").rc, 255);  // a folder
 }
 
+// Only a LF ends a line, and a CR before it is dropped, as the editors and
+// GNU grep count lines: a lone CR is a character of its line.
+TEST(FindPrograms, ALoneCarriageReturnIsNoLineEnd) {
+  TempDir t;
+  put(t.path / "cr.c", "a\rb\none\rtwo\r\nthree\r\n\rfour\r");
+  for (const char* program : {"fgrep", "grep"}) {
+    auto r = run_in(t.path, std::string("$BIN/") + program + " b cr.c");
+    EXPECT_EQ(r.out, "\"cr.c\" (1) a\rb\n") << program;
+    EXPECT_EQ(r.rc, 1);
+    r = run_in(t.path, std::string("$BIN/") + program + " -y FOUR cr.c");
+    EXPECT_EQ(r.out, "\"cr.c\" (4) \rfour\r\n") << program;
+  }
+  EXPECT_EQ(run_in(t.path, "$BIN/grep 'two$|three$' cr.c").rc, 2);
+  EXPECT_EQ(run_in(t.path, "$BIN/grep '^four|four$|^b' cr.c").rc, 0);
+  EXPECT_EQ(run_in(t.path, "$BIN/grep -w 'a|one|b' cr.c").rc, 2);  // a CR is no word character
+  EXPECT_EQ(run_in(t.path, "$BIN/fgrep \"$(printf 'e\\rt')\" cr.c").rc, 1);
+}
+
 // A line is any bytes up to its end: '.' and every other set take a NUL, as
 // GNU grep -a does, and a fixed text is found beside one.
 TEST(FindPrograms, EveryByteIsACharacter) {
@@ -271,11 +289,14 @@ TEST(FindPrograms, EveryByteIsACharacter) {
 TEST(FindPrograms, LinesAcrossBlocksAndTheLineLimit) {
   TempDir t;
   std::string text, expected;
-  const std::string ends[] = {"\n", "\r\n", "\r"};
+  // A CR before the LF goes, a lone CR is part of the line.
+  const std::string ends[] = {"\n", "\r\n", "\r\r\n"};
   size_t number = 0;
   for (size_t k = 0; text.size() < (size_t{3} << 20); ++k) {
+    const size_t end = k % 7 == 0 ? k % 3 : 0;
     std::string line = "line " + std::to_string(k) + std::string(k % 97, '.') + (k % 13 == 0 ? " hit" : "");
-    text += line + ends[k % 7 == 0 ? k % 3 : 0];
+    text += line + ends[end];
+    if (end == 2) line += '\r';
     ++number;
     if (k % 13 == 0) expected += "\"big.c\" (" + std::to_string(number) + ") " + line + "\n";
   }
@@ -289,13 +310,16 @@ TEST(FindPrograms, LinesAcrossBlocksAndTheLineLimit) {
     r = run_in(t.path, std::string("$BIN/") + program + " -y -w 'line 7' big.c");
     EXPECT_EQ(r.out, "\"big.c\" (8) line 7.......\n") << program;
   }
-  // A CR LF split over two reads of a pipe-sized block still ends one line.
+  // A CR LF split over two reads of a pipe-sized block still ends one line,
+  // and a CR split from what follows it stays in the line.
   for (size_t at : {size_t{4095}, size_t{65535}, size_t{65536}, size_t{131071}}) {
     std::string edge(at, 'x');
-    edge += "\r\nhit\r\rhit\n";
-    put(t.path / "edge.c", edge);
+    put(t.path / "edge.c", edge + "\r\nhit\r\r\nhit\n");
     auto r = run_in(t.path, "$BIN/fgrep hit edge.c");
-    EXPECT_EQ(r.out, "\"edge.c\" (2) hit\n\"edge.c\" (4) hit\n") << at;
+    EXPECT_EQ(r.out, "\"edge.c\" (2) hit\r\n\"edge.c\" (3) hit\n") << at;
+    put(t.path / "lone.c", edge + "\rhit\r");
+    r = run_in(t.path, "$BIN/grep 'x.hit.$' lone.c");
+    EXPECT_EQ(r.out, "\"lone.c\" (1) " + edge + "\rhit\r\n") << at;
   }
   put(t.path / "empty.c", "");
   EXPECT_EQ(run_in(t.path, "$BIN/grep '' empty.c").out, "");

@@ -121,6 +121,30 @@ bool copies_assertions(const std::string& text) {
   return false;
 }
 
+int other_case(int c) {
+  if (c >= 'a' && c <= 'z') return c - 'a' + 'A';
+  if (c >= 'A' && c <= 'Z') return c - 'A' + 'a';
+  return c;
+}
+
+// Without regard to case the C library reads a range in capitals ("[_-a]"
+// becomes the invalid "[_-A]", "[A-z]" loses "[\\]^_`"), where grep adds the
+// other case of each letter to the range as written. Whether "x-y" somewhere
+// in a text may be such a range.
+bool range_reads_apart(const std::string& text) {
+  auto up = [](int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; };
+  for (size_t k = 1; k + 1 < text.size(); ++k) {
+    if (text[k] != '-') continue;
+    const int x = static_cast<unsigned char>(text[k - 1]), y = static_cast<unsigned char>(text[k + 1]);
+    if ((x <= y) != (up(x) <= up(y))) return true;
+    for (int c = 0; x <= y && c < 256; ++c) {
+      const bool ours = (c >= x && c <= y) || (other_case(c) >= x && other_case(c) <= y);
+      if (ours != (up(c) >= up(x) && up(c) <= up(y))) return true;
+    }
+  }
+  return false;
+}
+
 // How the expressions of a run came out where both sides agree.
 struct Tally {
   int compared = 0;  // taken by both and matched against the lines
@@ -161,8 +185,10 @@ std::string compare(const std::string& text, bool icase, bool words, const std::
   // Three faults of the C library's that we leave out: the whole-word form
   // breaks up where the text closes a group it did not open, without regard
   // to case an escaped small letter ("\\a") matches nothing, and the
-  // assertions of copied groups above.
-  bool left_out = (words && text.find(')') != std::string::npos) || copies_assertions(text);
+  // assertions of copied groups above. Ranges it reads in capitals are
+  // compared with grep's own reading without -y (IgnoringCaseKeepsRanges).
+  bool left_out = (words && text.find(')') != std::string::npos) || copies_assertions(text) ||
+                  (icase && range_reads_apart(text));
   for (size_t k = 0; icase && k + 1 < text.size(); ++k)
     left_out = left_out ||
                (text[k] == '\\' && text[k + 1] >= 'a' && text[k + 1] <= 'z' && !std::strchr("wsb", text[k + 1]));
@@ -279,6 +305,49 @@ TEST(GrepExpressions, WordEdgesAnywhereAsTheCLibrary) {
   }
   std::printf("%d random expressions: %d matched as the C library does, %d refused by both, %d left out\n",
               expressions, tally.compared, tally.refused, tally.left_out);
+}
+
+// Ignoring case adds the other case of each letter: a bracket takes a
+// character when it or its other case is in the set the bracket takes with
+// case (a negated one when both are), and whether a range is valid never
+// changes. Every range over characters around the letters, both ways.
+TEST(GrepExpressions, IgnoringCaseKeepsRanges) {
+  const std::string ends = " 0@AMZ[\\^_`amz{~";
+  for (char x : ends)
+    for (char y : ends)
+      for (const char* negated : {"", "^"}) {
+        const std::string text = std::string("[") + negated + x + "-" + y + "]";
+        std::string plain_error, icase_error;
+        std::optional<LineMatcher> plain = ours(text, false, false, plain_error);
+        std::optional<LineMatcher> icase = ours(text, true, false, icase_error);
+        ASSERT_EQ(plain.has_value(), icase.has_value()) << text << ": " << plain_error << icase_error;
+        EXPECT_EQ(plain_error, icase_error) << text;
+        if (!plain) continue;
+        for (int c = 1; c < 256; ++c) {
+          if (c == '\n') continue;
+          const std::string line(1, static_cast<char>(c)), other(1, static_cast<char>(other_case(c)));
+          const bool expected = text[1] == '^' ? plain->matches(line) && plain->matches(other)
+                                         : plain->matches(line) || plain->matches(other);
+          EXPECT_EQ(icase->matches(line), expected) << text << " -y on " << c;
+        }
+      }
+  // The three that GNU grep -i reads in capitals: with -y as without, plus
+  // the other case.
+  std::string error;
+  std::optional<LineMatcher> m = ours("^[A-z]+$", true, false, error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_TRUE(m->matches("aZ_[\\]^`")) << "the characters between Z and a stay in [A-z]";
+  EXPECT_FALSE(m->matches("@"));
+  m = ours("^[_-a]+$", true, false, error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_TRUE(m->matches("_`aA"));
+  EXPECT_FALSE(m->matches("b"));
+  EXPECT_FALSE(ours("[x-_]", true, false, error));
+  EXPECT_EQ(error, "bad regular expression '[x-_]': Invalid range end");
+  m = ours("[^[:lower:]]", true, false, error);
+  ASSERT_TRUE(m) << error;
+  EXPECT_FALSE(m->matches("aZ"));
+  EXPECT_TRUE(m->matches("_"));
 }
 
 // fgrep's texts against the C library with the text as an expression, on

@@ -64,14 +64,16 @@ ByteSet word_set() {
   return s;
 }
 
-int to_upper(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
-
-// Without regard to case the C library reads the expression and the line in
-// capitals: a character matches when its capital is in the set.
-ByteSet through_capitals(const ByteSet& s) {
-  ByteSet out;
-  for (int c = 0; c < 256; ++c)
-    if (s[static_cast<size_t>(to_upper(c))]) out.set(static_cast<size_t>(c));
+// Without regard to case a set also takes the other case of each letter in
+// it. The expression is read as it is written, so that ignoring case never
+// makes a range mean other characters, nor valid or invalid ('[A-z]' keeps
+// '_', '[_-a]' stays a range, '[x-_]' stays refused).
+ByteSet with_other_case(const ByteSet& s) {
+  ByteSet out = s;
+  for (int c = 'a'; c <= 'z'; ++c) {
+    const size_t small = static_cast<size_t>(c), capital = static_cast<size_t>(c - 'a' + 'A');
+    if (s[small] || s[capital]) out.set(small).set(capital);
+  }
   return out;
 }
 
@@ -168,8 +170,8 @@ class Parser {
 
   Node literal(unsigned char c) const {
     ByteSet s;
-    s.set(icase_ ? static_cast<size_t>(to_upper(c)) : c);
-    return set_node(icase_ ? through_capitals(s) : s);
+    s.set(c);
+    return set_node(icase_ ? with_other_case(s) : s);
   }
 
   bool escape(Node& atom, bool& repeatable) {
@@ -202,8 +204,6 @@ class Parser {
       std::string_view name = p_.substr(i_ + 2, close - i_ - 2);
       i_ = close + 2;
       if (kind == ':') {
-        // In capitals there are no small letters, and no capitals in small.
-        if (icase_ && (name == "upper" || name == "lower")) name = "alpha";
         std::optional<ByteSet> s = class_set(name);
         if (!s) return fail("Invalid character class name");
         set |= *s;
@@ -211,20 +211,14 @@ class Parser {
         return true;
       }
       if (name.size() != 1) return fail("Invalid collation character");
-      ch = character(name[0]);
+      ch = static_cast<unsigned char>(name[0]);
       single = kind == '.';  // an equivalence class is no range end
       set.set(static_cast<size_t>(ch));
       return true;
     }
-    ch = character(p_[i_++]);
+    ch = static_cast<unsigned char>(p_[i_++]);
     set.set(static_cast<size_t>(ch));
     return true;
-  }
-
-  // A character of a bracket expression as the C library compares it.
-  int character(char c) const {
-    int u = static_cast<unsigned char>(c);
-    return icase_ ? to_upper(u) : u;
   }
 
   // '[' [ '^' ] [ ']' ] element* ']', after the '['. A '-' is a range
@@ -258,8 +252,11 @@ class Parser {
         break;
       }
     }
+    // The other case joins what the brackets list, before '^' takes the
+    // rest: without regard to case "[^a]" takes neither 'a' nor 'A'.
+    if (icase_) set = with_other_case(set);
     if (negated) set = ~set;
-    atom = set_node(icase_ ? through_capitals(set) : set);
+    atom = set_node(set);
     return true;
   }
 

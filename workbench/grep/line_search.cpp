@@ -26,8 +26,9 @@ std::string usage(std::string_view program) {
 }
 
 // Reads a file in large blocks and hands them on as whole lines, each ended
-// by one '\n' whatever its end was: LF, CR LF or a lone CR. A last line
-// without an end is given one.
+// by one '\n' whether its end was LF or CR LF; a lone CR is a character of
+// its line, as the editors count lines. A last line without an end is given
+// one.
 class LineBlocks {
  public:
   LineBlocks(std::FILE* file, size_t max_line) : file_(file), max_line_(max_line) {}
@@ -45,7 +46,7 @@ class LineBlocks {
   size_t capacity_ = 0;
   size_t size_ = 0;    // the bytes in the buffer
   size_t handed_ = 0;  // the lines handed on at its start
-  bool after_cr_ = false;  // the last read ended with a CR: a LF next belongs to it
+  bool after_cr_ = false;  // the last read ended with a CR, kept until the next byte tells
   bool at_end_ = false;
   bool too_long_ = false;
 };
@@ -63,14 +64,21 @@ std::string_view LineBlocks::next() {
       if (size_ > 0) std::memcpy(bigger.get(), buffer_.get(), size_);
       buffer_ = std::move(bigger);
     }
-    char* const begun = buffer_.get() + size_;
-    const size_t read = at_end_ ? 0 : std::fread(begun, 1, block, file_);
+    char* begun = buffer_.get() + size_;
+    size_t read = at_end_ ? 0 : std::fread(begun, 1, block, file_);
     if (read == 0) {
       at_end_ = true;
       if (size_ == 0) return {};
       buffer_[size_++] = '\n';
       handed_ = size_;
       return {buffer_.get(), size_};
+    }
+    if (after_cr_) {
+      // The CR that ended the last read is looked at again with what follows.
+      after_cr_ = false;
+      --begun;
+      --size_;
+      ++read;
     }
     const size_t n = drop_carriage_returns(begun, read);
     const char* first_end = static_cast<const char*>(std::memchr(begun, '\n', n));
@@ -87,13 +95,10 @@ std::string_view LineBlocks::next() {
   }
 }
 
-// Makes every line end of `n` bytes read one '\n'; the bytes left.
+// Drops every CR of `n` bytes read that a LF follows; the bytes left. A CR
+// that ends them stays, and the next read tells whether it goes.
 size_t LineBlocks::drop_carriage_returns(char* p, size_t n) {
   size_t from = 0, to = 0;
-  if (after_cr_ && n > 0) {
-    after_cr_ = false;
-    if (p[0] == '\n') from = 1;
-  }
   for (;;) {
     const void* cr = std::memchr(p + from, '\r', n - from);
     const size_t stop = cr ? static_cast<size_t>(static_cast<const char*>(cr) - p) : n;
@@ -101,11 +106,12 @@ size_t LineBlocks::drop_carriage_returns(char* p, size_t n) {
     to += stop - from;
     from = stop;
     if (!cr) return to;
-    p[to++] = '\n';
-    if (++from == n)
+    if (++from == n) {
+      p[to++] = '\r';
       after_cr_ = true;
-    else if (p[from] == '\n')
-      ++from;
+      return to;
+    }
+    if (p[from] != '\n') p[to++] = '\r';
   }
 }
 
@@ -161,7 +167,7 @@ std::optional<LineMatcher> LineMatcher::create(const SearchOptions& options, std
   m.compiled_ = std::make_unique<Compiled>();
   if (!options.regex) {
     // A line never holds a line end, so neither does a hit.
-    m.never_ = options.text.find_first_of("\r\n") != std::string::npos;
+    m.never_ = options.text.find('\n') != std::string::npos;
     m.compiled_->text = TextFinder(options.text, options.ignore_case);
     return m;
   }

@@ -44,7 +44,7 @@ class LineMatcher {
   struct Compiled;
   LineMatcher() = default;
   SearchOptions options_;
-  bool never_ = false;  // the fixed text holds a line end
+  bool never_ = false;  // the fixed text holds a line end (a LF)
   // The fixed text; for an expression its automaton and, when
   // `prefilter_`, a text every match holds, to look for first.
   std::unique_ptr<Compiled> compiled_;
