@@ -240,7 +240,7 @@ private:
   struct SavedState {
     uint16_t pc, s, u, x, y;
     uint8_t a, b, dp, cc;
-    bool waiting;
+    bool waiting, syncing, nmi_armed;
     int in_service;
     std::array<bool, 8> lamps;
   };
@@ -257,7 +257,7 @@ private:
     return any != 0;
   }
   // Whether the next step may be a quiet one: no interrupt requested, no
-  // wait after CWAI, no Break on IO, and the devices quiet.
+  // wait after CWAI or in SYNC, no Break on IO, and the devices quiet.
   bool quiet_ahead();
   template <bool watch_breakpoints, class Watch>
   uint64_t quiet_steps(uint64_t limit, Watch& watch);
