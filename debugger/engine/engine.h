@@ -283,6 +283,7 @@ private:
 // The headless runner: loads an S-record file into a board without monitor,
 // runs until the program jumps to itself, and reports on standard streams.
 struct Run09Options {
+  bool help = false;  // --help: the usage on standard output, nothing run
   uint64_t max = 1000000000;
   bool regs = false;
   bool trace = false;
@@ -306,6 +307,7 @@ public:
 // Options from the arguments after the program name; nothing and a message
 // when they do not fit.
 std::optional<Run09Options> parse_run09_args(const std::vector<std::string>& args, std::string& error);
+const char* run09_usage();
 // Exit code: at a jump to itself where the outermost call returns to (a C
 // program's __lowexit) the program's status in D (0-255, above: 255), at any
 // other jump to itself 0 (with --stay: the same, once the input has ended);

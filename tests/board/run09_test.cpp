@@ -1,5 +1,6 @@
 // run09 through its library entry with scripted standard streams.
 #include "debugger/engine/engine.h"
+#include "tests/tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -187,6 +188,41 @@ TEST(Run09, StayKeepsTheBoardRunningAtRestUntilInputEnds) {
   std::filesystem::remove(o.file);
 }
 
+// 2000: master reset and 8N1 on ACIA 1; LDA #'x'
+// 200C: LDB $E028; BITB #2; BEQ 200C; STA $E029; BRA 200C   prints without end
+const char* printing_program =
+    "S11B20008603B7E0288615B7E0288678F6E028C50227F9B7E02920F46B\n"
+    "S9032000DC\n";
+
+// The output goes out as the program makes it, also once standard input has
+// ended: never held back to the end of the run.
+TEST(Run09, OutputGoesOutWhileTheProgramRunsWithInputAtItsEnd) {
+  Run09Options o;
+  o.file = write_file("zun_run09_print.s19", printing_program);
+  o.max = 200000;
+  class ChunkIo : public ScriptedIo {
+  public:
+    void out(std::string_view bytes) override {
+      ScriptedIo::out(bytes);
+      largest = std::max(largest, bytes.size());
+    }
+    size_t largest = 0;
+  } io;
+  EXPECT_EQ(run09(o, io), 3);
+  EXPECT_GT(io.stdout_text.size(), 20000u);
+  EXPECT_EQ(io.stdout_text.find_first_not_of('x'), std::string::npos);
+  EXPECT_LT(io.largest, 1000u);
+  std::filesystem::remove(o.file);
+
+  // The program itself, standard input closed: what it printed is there
+  // while it still runs (and it stops when nobody reads on).
+  test::TempDir dir;
+  std::ofstream(dir.path / "print.s19") << printing_program;
+  test::ToolRun r = test::run_in(
+      dir.path, "timeout 60 \"$BIN/run09\" --max 1000000000000 print.s19 </dev/null | head -c 50000 | wc -c");
+  EXPECT_EQ(r.out, "50000\n");
+}
+
 TEST(Run09, LoadFailureSaysWhereTheWriteWasRefused) {
   Run09Options o;
   // One byte for 0xE020, an on-board chip address that no load may write.
@@ -228,6 +264,9 @@ TEST(Run09, Arguments) {
   EXPECT_EQ(error, "run09: --max needs a value\n");
   EXPECT_FALSE(parse_run09_args({}, error));
   EXPECT_FALSE(parse_run09_args({"a.s19", "b.s19"}, error));
+  o = parse_run09_args({"--help"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->help);
 }
 
 }  // namespace
