@@ -80,16 +80,10 @@ public:
     if (!(cr[0] & 0x01)) count(elapsed);
   }
   void count(uint32_t elapsed);
-  // Cycles after last_update within which update() takes no counter below
-  // zero, so that it may wait that long: one more than the smallest counter
-  // of the timers that count, or no limit.
-  uint32_t quiet_span() const {
-    uint32_t span = UINT32_MAX;
-    if (cr[0] & 0x01) return span;
-    for (int t = 0; t < 3; ++t)
-      if (((cr[t] >> 2) & 0x0F) == 0x4) span = std::min(span, uint32_t(counter[t]) + 1);
-    return span;
-  }
+  // Cycles after last_update within which update() brings no time-out, so
+  // that it may wait that long: the fewest cycles a counting timer needs to
+  // its next time-out, or no limit.
+  uint32_t quiet_span() const;
   uint8_t read(int reg);
   uint8_t peek(int reg) const;
   void write(int reg, uint8_t value);
@@ -99,11 +93,24 @@ public:
   std::array<uint16_t, 3> latch{};
   std::array<uint16_t, 3> counter{};
   uint8_t status = 0;                   // bits 0-2 timer 1-3, bit 7 composite
-  // Flag-clearing sequence per timer: 0 idle, 3 flag set, 2 status read while
-  // set, 1 high counter byte read; the low byte read then clears the flag.
-  std::array<uint8_t, 3> stage{};
+  // Per timer: the status was read while its flag was set, so that reading
+  // its counter clears the flag.
+  std::array<bool, 3> flag_read{};
+  // The chip's one MSB buffer (written, until an LSB write takes it into a
+  // latch) and one LSB buffer (filled by an MSB read, given by LSB reads).
+  uint8_t msb_buffer = 0, lsb_buffer = 0;
+  uint8_t prescale = 0;                 // timer 3's cycles towards its next clock
   bool enabled = true;
   uint32_t last_update = 0;
+
+private:
+  bool counts(int t) const;
+  uint32_t clocks_to_time_out(int t) const;
+  uint32_t period(int t) const;
+  void set_left(int t, uint32_t left, uint16_t high_limit);
+  void time_out(int t);
+  void initialize(int t);
+  void refresh_composite();
 };
 
 class Mc6850 {
