@@ -141,9 +141,12 @@ public:
   uint8_t read(int reg) const;
   void write(int reg, uint8_t value);
   void input(int side, uint8_t value);
+  // What the side drives on its output lines (its input lines as 0).
+  uint8_t output_a() const { return ora & ddra; }
+  uint8_t output_b() const { return orb & ddrb; }
 
   uint8_t cra = 0, crb = 0, ddra = 0, ddrb = 0, ora = 0, orb = 0;
-  uint8_t pins_a = 0, pins_b = 0;
+  uint8_t pins_a = 0, pins_b = 0;  // the levels the outside device sets
   bool changed_a = false, changed_b = false;
   bool present = false;
 };

@@ -367,6 +367,28 @@ TEST_F(BoardPia, DataDirectionMasksOutput) {
   EXPECT_EQ(p.log.size(), 1u);
 }
 
+// The output register keeps all eight bits, whatever the direction: lines
+// made outputs later drive what was written before.
+TEST_F(BoardPia, TheOutputRegisterHoldsEveryBitWhateverTheDirection) {
+  auto& p = probe_at(0xE048, int(Onboard::Pia1));
+  wr(0xE049, 0x04);
+  wr(0xE048, 0x55);  // all lines still inputs
+  EXPECT_EQ(rd(0xE048), 0x00);
+  board.device_post_step();
+  wr(0xE049, 0x00);
+  wr(0xE048, 0xFF);  // now all outputs
+  wr(0xE049, 0x04);
+  EXPECT_EQ(rd(0xE048), 0x55);
+  board.device_post_step();
+  EXPECT_EQ(p.log, (std::vector{out(0, 0x00), out(0, 0x55)}));
+  wr(0xE049, 0x00);
+  wr(0xE048, 0x0F);  // half of them inputs again: they read the device's levels
+  wr(0xE049, 0x04);
+  p.queue(0, 0x1A0);
+  board.device_pre_step();
+  EXPECT_EQ(rd(0xE048), 0xA5);
+}
+
 TEST_F(BoardPia, InputPinsFollowTheDirection) {
   auto& p = probe_at(0xE050, int(Onboard::Pia2));
   wr(0xE052, 0x0F);  // DDRB
