@@ -41,11 +41,6 @@ LoadResult Engine::load_srecords(const std::string& path) {
       result.end_entry = record.address;
       return false;
     }
-    // Record counts (S5, S6) have no place in a load file.
-    if (record.type > '3') {
-      reason = format("unknown record type 'S%c'", record.type);
-      return false;
-    }
     if (first_record) entry_address = record.address;
     first_record = false;
     for (size_t i = 0; i < record.data.size(); ++i) {
