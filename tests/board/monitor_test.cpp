@@ -28,6 +28,7 @@ protected:
     engine = std::make_unique<Engine>(board, host, std::string(stage) + "/bin");
     board.board_configuration_set(1);
     ASSERT_EQ(engine->load_default_target(), 0);
+    for (uint32_t a = 0xDFF0; a < 0xDFFC; ++a) vectors_after_load.push_back(board.board_peek(a));
     int slot = board.dev_find_by_handle(board.onboard_connection(int(Onboard::Acia1)));
     ASSERT_GE(slot, 0);
     console = tovrel::find<tovrel::SerialTerminal>(board.slots[slot].handle);
@@ -53,11 +54,41 @@ protected:
   RecordingHost host;
   std::unique_ptr<Engine> engine;
   tovrel::SerialTerminal* console = nullptr;
+  std::vector<uint8_t> vectors_after_load;
 };
 
-TEST_F(Monitor, BootsWithBannerAndPrompt) {
+// The RAM vectors are the monitor's from the load of the default target on,
+// before its reset has run: a session that starts a program at its entry
+// finds them as on the board.
+TEST_F(Monitor, BootsWithBannerAndPromptAndTheRamVectorsItsResetSets) {
   EXPECT_EQ(run_until("> "), "\r\nQM09 monitor for KY09\r\n> ");
   EXPECT_EQ(board.board_peek(0xDFF8), 0xE1);  // SWI through RAM to the warm start
+  std::vector<uint8_t> vectors;
+  for (uint32_t a = 0xDFF0; a < 0xDFFC; ++a) vectors.push_back(board.board_peek(a));
+  EXPECT_EQ(vectors_after_load, vectors);
+}
+
+// A program loaded for a session in configuration 1 starts at its entry;
+// its SWI, and an NMI, come back to the monitor's prompt.
+TEST_F(Monitor, SwiAndNmiOfASessionsProgramComeBackToThePrompt) {
+  // 1000: LDS #$8000; SWI; LDS #$8000; BRA *
+  const std::string path = (std::filesystem::temp_directory_path() / "zun_monitor_swi.s19").string();
+  std::ofstream(path) << "S10E100010CE80003F10CE800020FEC8\nS9031000EC\n";
+  board.dev_close_all();
+  engine->load_file = path;
+  ASSERT_EQ(engine->command(SIM_LOAD), 1);
+  int slot = board.dev_find_by_handle(board.onboard_connection(int(Onboard::Acia1)));
+  ASSERT_GE(slot, 0);
+  console = tovrel::find<tovrel::SerialTerminal>(board.slots[slot].handle);
+  EXPECT_EQ(engine->cpu.pc, 0x1000);
+  engine->command(SIM_RUN_FAST);
+  EXPECT_EQ(run_until("> "), "> ");
+  engine->cpu.pc = 0x1005;
+  engine->sim_timer_tick();
+  EXPECT_EQ(engine->cpu.pc, 0x1009);
+  engine->command(789);  // NMI
+  EXPECT_EQ(run_until("> "), "> ");
+  std::filesystem::remove(path);
 }
 
 TEST_F(Monitor, LoadsSRecordsAndRunsFromAnAddress) {
