@@ -45,8 +45,8 @@ void Mc6821::write(int reg, uint8_t value) {
   case 3: crb = value; break;
   default: break;
   }
-  // A write of the data register goes out even when it changes no line, as
-  // it always has; a direction change goes out when it changes what is driven.
+  // Every write of a data register is sent, also one that changes no line;
+  // a direction change is sent when it changes what the side drives.
   if ((reg == 0 && (cra & 0x04)) || output_a() != driven_a) changed_a = true;
   if ((reg == 2 && (crb & 0x04)) || output_b() != driven_b) changed_b = true;
 }
