@@ -9,6 +9,8 @@
 // count; the outputs drive nothing.
 #include "debugger/board/board.h"
 
+#include <bit>
+
 namespace zun {
 
 namespace {
@@ -26,14 +28,19 @@ void Mc6840::reset() {
   counter = {0xFFFF, 0xFFFF, 0xFFFF};
   cr = {0x01, 0x00, 0x00};  // CR1 bit 0: internal reset held
   status = 0;
-  flag_read = {false, false, false};
+  flag_read = 0;
   msb_buffer = lsb_buffer = 0;
   prescale = 0;
   enabled = true;
+  refresh_counting();
 }
 
-bool Mc6840::counts(int t) const {
-  return !(cr[0] & 0x01) && (cr[t] & (CR_INTERNAL_CLOCK | CR_COMPARISON)) == CR_INTERNAL_CLOCK;
+// The timers that count: out of reset, on the E clock, in a timer mode.
+void Mc6840::refresh_counting() {
+  counting = 0;
+  if (cr[0] & 0x01) return;
+  for (int t = 0; t < 3; ++t)
+    if ((cr[t] & (CR_INTERNAL_CLOCK | CR_COMPARISON)) == CR_INTERNAL_CLOCK) counting |= uint8_t(1 << t);
 }
 
 // Clocks from the counter's present value to its next time-out, and from
@@ -64,44 +71,47 @@ void Mc6840::set_left(int t, uint32_t left, uint16_t high_limit) {
 }
 
 void Mc6840::time_out(int t) {
-  if (!(status & (1 << t))) flag_read[t] = false;
+  if (!(status & (1 << t))) flag_read &= uint8_t(~(1 << t));
   status |= uint8_t(1 << t);
 }
 
-// The counter's clocks in `elapsed` E cycles: every cycle, or for timer 3
+// The counters' clocks in `elapsed` E cycles: every cycle, or for timer 3
 // with its prescaler one in eight, counted on from where the last left off.
+// Mostly a 16-bit counter that stays short of its time-out.
 void Mc6840::count(uint32_t elapsed) {
-  for (int t = 0; t < 3; ++t) {
-    if (!counts(t)) continue;
-    uint64_t clocks = elapsed;
+  for (unsigned m = counting; m != 0; m &= m - 1) {
+    const int t = std::countr_zero(m);
     if (t == 2 && (cr[2] & 0x01)) {
       uint64_t cycles = uint64_t(prescale) + elapsed;
-      clocks = cycles / 8;
       prescale = uint8_t(cycles % 8);
+      advance(2, cycles / 8);
+    } else if (elapsed <= counter[t] && !(cr[t] & CR_DUAL_8BIT)) {
+      counter[t] = uint16_t(counter[t] - elapsed);
+    } else {
+      advance(t, elapsed);
     }
-    if (clocks == 0) continue;
-    uint32_t left = clocks_to_time_out(t);
-    if (clocks < left) {
-      set_left(t, uint32_t(left - clocks), uint16_t(counter[t] >> 8));
-      continue;
-    }
-    // One or more time-outs: each reloads the latch; the flag is set once.
-    uint32_t p = period(t);
-    set_left(t, uint32_t(p - (clocks - left) % p), uint16_t(latch[t] >> 8));
-    time_out(t);
   }
+}
+
+[[gnu::noinline]] void Mc6840::advance(int t, uint64_t clocks) {
+  if (clocks == 0) return;
+  uint32_t left = clocks_to_time_out(t);
+  if (clocks < left) {
+    set_left(t, uint32_t(left - clocks), uint16_t(counter[t] >> 8));
+    return;
+  }
+  // One or more time-outs: each reloads the latch; the flag is set once.
+  uint32_t p = period(t);
+  set_left(t, uint32_t(p - (clocks - left) % p), uint16_t(latch[t] >> 8));
+  time_out(t);
   refresh_composite();
 }
 
-uint32_t Mc6840::quiet_span() const {
-  uint32_t span = UINT32_MAX;
-  for (int t = 0; t < 3; ++t) {
-    if (!counts(t)) continue;
-    uint64_t cycles = clocks_to_time_out(t);
-    if (t == 2 && (cr[2] & 0x01)) cycles = cycles * 8 - prescale;
-    span = uint32_t(std::min<uint64_t>(span, cycles));
-  }
-  return span;
+// Through a prescaler or in dual 8-bit counting.
+uint32_t Mc6840::cycles_to_time_out(int t) const {
+  uint64_t cycles = clocks_to_time_out(t);
+  if (t == 2 && (cr[2] & 0x01)) cycles = cycles * 8 - prescale;
+  return uint32_t(std::min<uint64_t>(cycles, UINT32_MAX));
 }
 
 // Bit 7 asks for the interrupt while a timer's flag is set and its
@@ -118,7 +128,7 @@ void Mc6840::refresh_composite() {
 void Mc6840::initialize(int t) {
   counter[t] = latch[t];
   status &= uint8_t(~(1 << t));
-  flag_read[t] = false;
+  flag_read &= uint8_t(~(1 << t));
 }
 
 uint8_t Mc6840::peek(int reg) const {
@@ -134,20 +144,23 @@ uint8_t Mc6840::peek(int reg) const {
 // (the MSB, which also takes the LSB into the LSB buffer) then clears the
 // timer's flag.
 uint8_t Mc6840::read(int reg) {
-  uint8_t value = peek(reg);
-  if (reg == 1) {
-    for (int t = 0; t < 3; ++t)
-      if (status & (1 << t)) flag_read[t] = true;
-  } else if (reg == 2 || reg == 4 || reg == 6) {
-    int t = (reg - 2) / 2;
-    lsb_buffer = uint8_t(counter[t]);
-    if (flag_read[t]) {
+  switch (reg) {
+  case 1:
+    flag_read = status & 0x07;
+    return status;
+  case 2: case 4: case 6: {
+    const int t = (reg - 2) / 2;
+    const uint16_t c = counter[t];
+    lsb_buffer = uint8_t(c);
+    if (flag_read & (1 << t)) {
+      flag_read &= uint8_t(~(1 << t));
       status &= uint8_t(~(1 << t));
-      flag_read[t] = false;
       refresh_composite();
     }
+    return uint8_t(c >> 8);
   }
-  return value;
+  default: return peek(reg);
+  }
 }
 
 // The MSB goes into the MSB buffer; the LSB write then sets the whole latch,
@@ -165,7 +178,7 @@ void Mc6840::write(int reg, uint8_t value) {
     }
     break;
   case 1: cr[1] = value; break;
-  case 2: case 4: case 6: msb_buffer = value; break;
+  case 2: case 4: case 6: msb_buffer = value; return;
   case 3: case 5: case 7: {
     int t = (reg - 3) / 2;
     latch[t] = uint16_t(msb_buffer << 8 | value);
@@ -174,6 +187,7 @@ void Mc6840::write(int reg, uint8_t value) {
   }
   default: break;
   }
+  refresh_counting();
   refresh_composite();
 }
 

@@ -171,8 +171,11 @@ protected:
   }
   // Timer 1 underflows at the next step with its interrupt enabled.
   void arm_timer() {
-    board.timer.cr = {0x52, 0x01, 0x00};
-    board.timer.counter[0] = 0;
+    board.board_write(0xE0E1, 0x01);  // offset 0 reaches CR1
+    board.board_write(0xE0E0, 0x01);  // held: the counter takes the latch
+    board.board_write(0xE0E2, 0x00);
+    board.board_write(0xE0E3, 0x00);
+    board.board_write(0xE0E0, 0x52);  // counting on E, interrupting
   }
   void chip_irq() {
     arm_timer();

@@ -94,7 +94,7 @@ struct Rig {
                 engine.in_service[3]);
     const Mc6840& t = board.timer;
     s += format("timer cr=%02X %02X counter=%04X status=%02X read=%d lsb=%02X\n", t.cr[0], t.cr[1],
-                t.counter[0], t.status, t.flag_read[0], t.lsb_buffer);
+                t.counter[0], t.status, t.flag_read & 1, t.lsb_buffer);
     for (const Mc6850& a : board.acia) s += format("acia status=%02X control=%02X\n", a.status, a.control);
     s += "sent=";
     for (char ch : console->take_output()) s += format("%02X ", uint8_t(ch));
