@@ -88,14 +88,25 @@ std::optional<SRecord> read_srecord(std::string_view line, std::string& reason) 
 SRecordFault walk_srecords(std::FILE* file, const std::function<bool(const SRecord&, std::string& reason)>& take) {
   std::string line, reason;
   int number = 0;
+  uint32_t data_records = 0;
   for (LineStatus status; (status = read_line(file, line, kMaxRecordLine)) != LineStatus::End;) {
     ++number;
     if (status == LineStatus::TooLong) return {number, format("the line is longer than %zu characters", kMaxRecordLine)};
     if (line.empty()) continue;
     if (line.size() >= 2 && line[0] == 'S' && line[1] == 'X') break;
     std::optional<SRecord> record = read_srecord(line, reason);
-    if (record && take(*record, reason)) continue;
-    if (!record || !reason.empty()) return {number, reason};
+    if (!record) return {number, reason};
+    // A count record (S5, S6) holds the number of data records before it: a
+    // record lost on the way shows there.
+    if (record->type == '5' || record->type == '6') {
+      if (record->address != data_records)
+        return {number, format("the count record says %u data records, %u came before it", unsigned(record->address),
+                               unsigned(data_records))};
+      continue;
+    }
+    if (record->type >= '1' && record->type <= '3') ++data_records;
+    if (take(*record, reason)) continue;
+    if (!reason.empty()) return {number, reason};
     break;
   }
   return {};

@@ -44,7 +44,9 @@ struct SRecordFault {
 // after the data), passing over blank lines and handing each record to
 // `take`. `take` answers false to end the walk, and sets `reason` when it ends
 // it because the record is at fault. A line longer than kMaxRecordLine or one
-// that holds no record ends the walk at fault too.
+// that holds no record ends the walk at fault too. Count records (S5, S6) are
+// checked here against the data records (S1, S2, S3) before them, and not
+// handed on.
 SRecordFault walk_srecords(std::FILE* file, const std::function<bool(const SRecord&, std::string& reason)>& take);
 
 }  // namespace zun

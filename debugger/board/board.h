@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
@@ -77,17 +78,24 @@ public:
     // Refreshed also while held in reset, so that leaving reset does not
     // count the whole time spent in it as one huge step.
     last_update = cycle_counter;
-    if (!(cr[0] & 0x01)) count(elapsed);
+    // Mostly timer 1 alone, 16 bits, short of its time-out.
+    if (counting == 0x01 && !(cr[0] & 0x04) && elapsed <= counter[0])
+      counter[0] = uint16_t(counter[0] - elapsed);
+    else if (counting)
+      count(elapsed);
   }
   void count(uint32_t elapsed);
-  // Cycles after last_update within which update() takes no counter below
-  // zero, so that it may wait that long: one more than the smallest counter
-  // of the timers that count, or no limit.
+  // Cycles after last_update within which update() brings no time-out, so
+  // that it may wait that long: the fewest cycles a counting timer needs to
+  // its next time-out, or no limit.
   uint32_t quiet_span() const {
     uint32_t span = UINT32_MAX;
-    if (cr[0] & 0x01) return span;
-    for (int t = 0; t < 3; ++t)
-      if (((cr[t] >> 2) & 0x0F) == 0x4) span = std::min(span, uint32_t(counter[t]) + 1);
+    for (unsigned m = counting; m != 0; m &= m - 1) {
+      const int t = std::countr_zero(m);
+      // Mostly a 16-bit counter on the E clock: its value and one clock more.
+      const bool plain = !(cr[t] & 0x04) && !(t == 2 && (cr[2] & 0x01));
+      span = std::min(span, plain ? counter[t] + 1u : cycles_to_time_out(t));
+    }
     return span;
   }
   uint8_t read(int reg);
@@ -99,11 +107,29 @@ public:
   std::array<uint16_t, 3> latch{};
   std::array<uint16_t, 3> counter{};
   uint8_t status = 0;                   // bits 0-2 timer 1-3, bit 7 composite
-  // Flag-clearing sequence per timer: 0 idle, 3 flag set, 2 status read while
-  // set, 1 high counter byte read; the low byte read then clears the flag.
-  std::array<uint8_t, 3> stage{};
+  // Bit t: the status was read while timer t + 1's flag was set, so that
+  // reading its counter clears the flag.
+  uint8_t flag_read = 0;
+  // The chip's one MSB buffer (written, until an LSB write takes it into a
+  // latch) and one LSB buffer (filled by an MSB read, given by LSB reads).
+  uint8_t msb_buffer = 0, lsb_buffer = 0;
+  uint8_t prescale = 0;                 // timer 3's cycles towards its next clock
   bool enabled = true;
   uint32_t last_update = 0;
+  // Bit t: timer t + 1 counts (out of reset, on the E clock, in a timer
+  // mode); kept with the control registers.
+  uint8_t counting = 0;
+
+private:
+  void refresh_counting();
+  void advance(int t, uint64_t clocks);
+  uint32_t cycles_to_time_out(int t) const;
+  uint32_t clocks_to_time_out(int t) const;
+  uint32_t period(int t) const;
+  void set_left(int t, uint32_t left, uint16_t high_limit);
+  void time_out(int t);
+  void initialize(int t);
+  void refresh_composite();
 };
 
 class Mc6850 {
@@ -134,9 +160,12 @@ public:
   uint8_t read(int reg) const;
   void write(int reg, uint8_t value);
   void input(int side, uint8_t value);
+  // What the side drives on its output lines (its input lines as 0).
+  uint8_t output_a() const { return ora & ddra; }
+  uint8_t output_b() const { return orb & ddrb; }
 
   uint8_t cra = 0, crb = 0, ddra = 0, ddrb = 0, ora = 0, orb = 0;
-  uint8_t pins_a = 0, pins_b = 0;
+  uint8_t pins_a = 0, pins_b = 0;  // the levels the outside device sets
   bool changed_a = false, changed_b = false;
   bool present = false;
 };

@@ -121,8 +121,8 @@ bool Board::devices_quiet() {
     auto& p = pia[int(row) - int(Onboard::Pia1)];
     if (!p.changed_a && !p.changed_b) continue;
     if (alive(row)) {
-      if (p.changed_a) onboard_output(row, p.ora, 0);
-      if (p.changed_b) onboard_output(row, p.orb, 1);
+      if (p.changed_a) onboard_output(row, p.output_a(), 0);
+      if (p.changed_b) onboard_output(row, p.output_b(), 1);
     }
     p.changed_a = p.changed_b = false;
   }

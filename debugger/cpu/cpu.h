@@ -113,7 +113,15 @@ struct Cpu {
   uint16_t pc = 0, s = 0, u = 0, x = 0, y = 0;
   uint8_t a = 0, b = 0, dp = 0, cc = CC_I | CC_F;
 
-  bool waiting = false;  // stacked by CWAI, waiting for an interrupt
+  // Stopped until an interrupt: after CWAI, which stacked the whole state,
+  // or in SYNC (`syncing`), which stacked nothing and which a line the CPU
+  // masks ends too.
+  bool waiting = false;
+  bool syncing = false;
+  // The MC6809 ignores NMI after a reset until the program first loads S, so
+  // that no NMI stacks through an S that points nowhere. A CPU that was never
+  // reset takes it: its S is whatever its user gave it.
+  bool nmi_armed = true;
   // Set when an executed instruction turned out not to be an MC6809 one (an
   // undefined opcode, second byte or indexed post-byte); the core never
   // clears it, its caller does.
@@ -141,13 +149,13 @@ int cpu_execute(Cpu& cpu, uint32_t address, bool execute, int& transfers);
 // and after the instruction.
 int cpu_step_traced(Cpu& cpu, uint32_t address, bool execute, int& transfers);
 
-// CC = I|F, A, B, DP, X, Y, S and PC cleared, U kept, CWAI wait and the
-// interrupt in service forgotten. With `full`, every device is reset and PC
+// CC = I|F, A, B, DP, X, Y, S and PC cleared, U kept, the waits of CWAI and
+// SYNC and the interrupt in service forgotten, NMI ignored until S is loaded. With `full`, every device is reset and PC
 // comes from the reset vector.
 void cpu_reset(Cpu& cpu, bool full);
 
-// Takes interrupt kind 1 IRQ, 2 FIRQ or 3 NMI: 1 when taken, 0 when masked or
-// any other kind.
+// Takes interrupt kind 1 IRQ, 2 FIRQ or 3 NMI: 1 when taken, 0 when masked
+// (NMI: before S was loaded after a reset) or any other kind.
 int cpu_interrupt(Cpu& cpu, int kind);
 
 uint32_t cpu_get_register(const Cpu& cpu, int index);

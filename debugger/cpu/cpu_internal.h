@@ -96,7 +96,9 @@ inline void write16(Cpu& cpu, uint16_t addr, uint16_t v) {
 // advances; it is a local of the instruction cycle so that it stays in a
 // register across the board calls. A failed fetch yields 0xFF and does not
 // advance; a read the board answers without a byte gives 0, as in read8.
-inline uint8_t fetch8(Cpu& cpu, uint16_t& at) {
+// Every instruction fetches, so the fetch is always inlined, whatever the
+// link-time inliner makes of the program's size.
+[[gnu::always_inline]] inline uint8_t fetch8(Cpu& cpu, uint16_t& at) {
   uint8_t v;
   if (const uint8_t* page = cpu.bus->read_pages[at >> 8]) {
     v = page[at & 0xFF];
@@ -108,7 +110,7 @@ inline uint8_t fetch8(Cpu& cpu, uint16_t& at) {
   return v;
 }
 
-inline uint16_t fetch16(Cpu& cpu, uint16_t& at) {
+[[gnu::always_inline]] inline uint16_t fetch16(Cpu& cpu, uint16_t& at) {
   uint8_t hi = fetch8(cpu, at);
   return uint16_t(hi << 8 | fetch8(cpu, at));
 }

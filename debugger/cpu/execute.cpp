@@ -163,7 +163,10 @@ void perform(Cpu& cpu, const Decoded& d, const Operand& o) {
       set_nzv16(cpu, v, NZV);
       // Loading S is how a service routine that does not return by RTI
       // gives up its interrupt.
-      if (d.reg == Reg::S) end_of_service(cpu);
+      if (d.reg == Reg::S) {
+        cpu.nmi_armed = true;
+        end_of_service(cpu);
+      }
       break;
     }
     case Op::St16: {
@@ -175,7 +178,10 @@ void perform(Cpu& cpu, const Decoded& d, const Operand& o) {
 
     case Op::Lea:
       reg16(cpu, d.reg) = o.value;
-      if (d.reg == Reg::X || d.reg == Reg::Y) set_flags(cpu, o.value == 0 ? CC_Z : 0, CC_Z);
+      if (d.reg == Reg::X || d.reg == Reg::Y)
+        set_flags(cpu, o.value == 0 ? CC_Z : 0, CC_Z);
+      else if (d.reg == Reg::S)
+        cpu.nmi_armed = true;
       break;
     case Op::Jmp: jump(cpu, o.value); break;
     case Op::Jsr:
@@ -197,7 +203,7 @@ void perform(Cpu& cpu, const Decoded& d, const Operand& o) {
       break;
 
     case Op::Nop: break;
-    case Op::Sync: break;  // the simulator does not wait for an interrupt line here
+    case Op::Sync: cpu.waiting = cpu.syncing = true; break;
     case Op::Daa: decimal_adjust(cpu); break;
     case Op::Orcc: cpu.cc |= uint8_t(o.value); break;
     case Op::Andcc: cpu.cc &= uint8_t(o.value); break;

@@ -44,7 +44,12 @@ void pull_registers(Cpu& cpu, Reg stack, uint8_t mask) {
   if (mask & 0x20) cpu.y = pull16(cpu, sp);
   if (mask & 0x40) {
     uint16_t v = pull16(cpu, sp);
-    (stack == Reg::S ? cpu.u : cpu.s) = v;
+    if (stack == Reg::S) {
+      cpu.u = v;
+    } else {
+      cpu.s = v;
+      cpu.nmi_armed = true;
+    }
   }
   if (mask & 0x80) {
     cpu.pc = pull16(cpu, sp);
@@ -92,20 +97,20 @@ int cpu_interrupt(Cpu& cpu, int kind) {
     case IRQ_NMI:
       vector = VECTOR_NMI;
       masks = CC_I | CC_F;
-      refused = false;
+      refused = !cpu.nmi_armed;
       break;
     default:
       return 0;
   }
   if (refused) return 0;
 
-  // After CWAI the whole state is on the stack already.
-  if (cpu.waiting) {
-    cpu.waiting = false;
-  } else if (kind == IRQ_FIRQ) {
+  // After CWAI the whole state is on the stack already; SYNC stacked nothing.
+  const bool stacked = cpu.waiting && !cpu.syncing;
+  cpu.waiting = cpu.syncing = false;
+  if (!stacked && kind == IRQ_FIRQ) {
     cpu.cc &= uint8_t(~CC_E);
     push_registers(cpu, Reg::S, 0x81);
-  } else {
+  } else if (!stacked) {
     cpu.cc |= CC_E;
     push_registers(cpu, Reg::S, 0xFF);
   }
@@ -124,6 +129,8 @@ void cpu_reset(Cpu& cpu, bool full) {
   cpu.a = cpu.b = cpu.dp = 0;
   cpu.x = cpu.y = cpu.s = cpu.pc = 0;
   cpu.waiting = false;
+  cpu.syncing = false;
+  cpu.nmi_armed = false;
   cpu.in_service = IRQ_NONE;
   if (cpu.hooks) {
     if (full)

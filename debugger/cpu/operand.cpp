@@ -35,9 +35,10 @@ void append_register(Cpu& cpu, const char* before, const char* name, const char*
   disasm_append(cpu, after);
 }
 
-// The indexed post-byte and its extra bytes. Returns false for the low
-// nibbles 7, 10 and 14 of the indirect/extended forms, which the MC6809 does
-// not define.
+// The indexed post-byte and its extra bytes. Returns false for the post-bytes
+// the MC6809 does not define: the low nibbles 7, 10 and 14, the indirect
+// single increment and decrement [,R+] and [,-R], and an address of its own
+// (1RR01111), which the chip has only as the indirect [n].
 bool decode_indexed(Cpu& cpu, bool execute, uint16_t& at, uint16_t& ea) {
   uint8_t post = fetch8(cpu, at);
   unsigned which = (post >> 5) & 3;
@@ -52,8 +53,11 @@ bool decode_indexed(Cpu& cpu, bool execute, uint16_t& at, uint16_t& ea) {
     return true;
   }
 
+  // One bit per form, indexed by the indirect bit and the low nibble.
+  constexpr uint32_t undefined_forms = 1u << 7 | 1u << 10 | 1u << 14 | 1u << 15 |    // direct
+                                       1u << 16 | 1u << 18 | 1u << 23 | 1u << 26 | 1u << 30;  // indirect
+  if (undefined_forms >> (post & 0x1F) & 1) return false;
   unsigned nibble = post & 0x0F;
-  if (nibble == 7 || nibble == 10 || nibble == 14) return false;
   bool indirect = post & 0x10;
   if (indirect) disasm_append(cpu, "[");
   int offset;
@@ -114,7 +118,7 @@ bool decode_indexed(Cpu& cpu, bool execute, uint16_t& at, uint16_t& ea) {
       ea = uint16_t(at + offset);
       append_format(cpu, "$%4.4X,PCR", ea);
       break;
-    default:  // 0xF: an absolute address, meant to be used indirectly
+    default:  // 0xF, indirect: [n]
       ea = fetch16(cpu, at);
       append_format(cpu, "$%4.4X", ea);
       break;
@@ -223,7 +227,10 @@ void transfer_register_write(Cpu& cpu, unsigned code, uint16_t value) {
     case 1: cpu.x = value; break;
     case 2: cpu.y = value; break;
     case 3: cpu.u = value; break;
-    case 4: cpu.s = value; break;
+    case 4:
+      cpu.s = value;
+      cpu.nmi_armed = true;
+      break;
     case 5: cpu.pc = value; break;
     case 8: cpu.a = uint8_t(value); break;
     case 9: cpu.b = uint8_t(value); break;

@@ -26,7 +26,10 @@ uint32_t cpu_get_register(const Cpu& cpu, int index) {
 void cpu_set_register(Cpu& cpu, int index, uint32_t value) {
   switch (index) {
     case REG_PC: cpu.pc = uint16_t(value); break;
-    case REG_S: cpu.s = uint16_t(value); break;
+    case REG_S:
+      cpu.s = uint16_t(value);
+      cpu.nmi_armed = true;  // the user loaded S as a program would
+      break;
     case REG_CC: cpu.cc = uint8_t(value); break;
     case REG_DP: cpu.dp = uint8_t(value); break;
     case REG_A: cpu.a = uint8_t(value); break;

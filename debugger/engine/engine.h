@@ -240,7 +240,7 @@ private:
   struct SavedState {
     uint16_t pc, s, u, x, y;
     uint8_t a, b, dp, cc;
-    bool waiting;
+    bool waiting, syncing, nmi_armed;
     int in_service;
     std::array<bool, 8> lamps;
   };
@@ -257,7 +257,7 @@ private:
     return any != 0;
   }
   // Whether the next step may be a quiet one: no interrupt requested, no
-  // wait after CWAI, no Break on IO, and the devices quiet.
+  // wait after CWAI or in SYNC, no Break on IO, and the devices quiet.
   bool quiet_ahead();
   template <bool watch_breakpoints, class Watch>
   uint64_t quiet_steps(uint64_t limit, Watch& watch);
@@ -283,6 +283,7 @@ private:
 // The headless runner: loads an S-record file into a board without monitor,
 // runs until the program jumps to itself, and reports on standard streams.
 struct Run09Options {
+  bool help = false;  // --help: the usage on standard output, nothing run
   uint64_t max = 1000000000;
   bool regs = false;
   bool trace = false;
@@ -306,6 +307,7 @@ public:
 // Options from the arguments after the program name; nothing and a message
 // when they do not fit.
 std::optional<Run09Options> parse_run09_args(const std::vector<std::string>& args, std::string& error);
+const char* run09_usage();
 // Exit code: at a jump to itself where the outermost call returns to (a C
 // program's __lowexit) the program's status in D (0-255, above: 255), at any
 // other jump to itself 0 (with --stay: the same, once the input has ended);

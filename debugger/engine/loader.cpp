@@ -22,6 +22,12 @@ struct RomWritableDuringLoad {
   bool saved;
 };
 
+// QM09's RAM vectors (SWI3, SWI2, FIRQ, IRQ, SWI, NMI) and, in its ROM, the
+// values its reset gives them.
+constexpr uint32_t monitor_ram_vectors = 0xDFF0;
+constexpr uint32_t monitor_vector_defaults = 0xFFE6;
+constexpr uint32_t monitor_ram_vector_bytes = 12;
+
 }  // namespace
 
 LoadResult Engine::load_srecords(const std::string& path) {
@@ -39,11 +45,6 @@ LoadResult Engine::load_srecords(const std::string& path) {
     if (record.type >= '7') {
       entry_address = record.address;
       result.end_entry = record.address;
-      return false;
-    }
-    // Record counts (S5, S6) have no place in a load file.
-    if (record.type > '3') {
-      reason = format("unknown record type 'S%c'", record.type);
       return false;
     }
     if (first_record) entry_address = record.address;
@@ -110,6 +111,12 @@ int Engine::load_default_target() {
     return 1;
   }
   board.rom_writable = false;
+  // The monitor's reset sets its RAM vectors, but a session starts the
+  // program at its entry, without that reset: set them as the reset does,
+  // from the defaults the monitor keeps below the hardware vectors, so that
+  // SWI and NMI come back to its prompt here as on the board.
+  for (uint32_t i = 0; i < monitor_ram_vector_bytes; ++i)
+    board.board_write(monitor_ram_vectors + i, board.board_peek(monitor_vector_defaults + i));
   return 0;
 }
 

@@ -52,7 +52,7 @@ uint64_t Engine::quiet_steps(uint64_t limit, Watch& watch) {
 
 // Instructions while the devices stay quiet, at most `limit`; the last is
 // last_step. They end before a possible breakpoint; after an instruction
-// that counted the timer, waits after CWAI or ends the run by the watch; and
+// that counted the timer, waits (CWAI, SYNC) or ends the run by the watch; and
 // before the end of one that reached past the bus's pages or was undefined,
 // which the caller finishes. Kept out of line, so that the loop has the
 // registers to itself.

@@ -1,6 +1,6 @@
 // run09: runs one S-record program on the board without monitor, with a
 // console on ACIA 1 whose output goes to standard output and whose input is
-// standard input. Stops at a BRA, LBRA or JMP to itself, at an undefined
+// standard input. Stops at a branch (taken) or jump to itself, at an undefined
 // opcode or after a number of instructions. A program that comes to rest
 // where its outermost call returns to (a C program's __lowexit, where main
 // returns and exit() goes) ends with its status in D. With --stay the board
@@ -17,8 +17,12 @@ namespace zun {
 
 namespace {
 
-constexpr const char* usage = "usage: run09 [--max N] [--regs] [--trace] [--dump FROM-TO] [--stay] FILE.s19\n";
+constexpr const char* usage = "usage: run09 [--max N] [--regs] [--trace] [--dump FROM-TO] [--stay] FILE.s19\n"
+                              "       run09 --help\n";
 constexpr uint64_t input_poll_interval = 256;
+// What the program sends goes out at least this often (in instructions), so
+// that it is written as the program makes it, whatever the input does.
+constexpr uint64_t output_interval = 4096;
 
 std::optional<uint64_t> parse_unsigned(const std::string& text, int base) {
   if (text.empty()) return std::nullopt;
@@ -36,10 +40,13 @@ std::string registers_line(const Cpu& c, uint16_t pc) {
                 c.u, c.s, c.dp, c.cc);
 }
 
+// A branch, taken, or a jump back to its own address changes nothing but PC,
+// so nothing the program does can end it: the program has come to rest.
 bool is_jump_to_self(const Board& board, const StepResult& r, uint16_t pc) {
   if (!r.executed || r.transfers == 0 || pc != r.address) return false;
   uint8_t op = board.board_peek(r.address);
-  return op == 0x20 || op == 0x16 || op == 0x0E || op == 0x6E || op == 0x7E;
+  if (op == 0x10) return (board.board_peek(uint16_t(r.address + 1)) & 0xF0) == 0x20;  // LBcc
+  return (op & 0xF0) == 0x20 || op == 0x16 || op == 0x0E || op == 0x6E || op == 0x7E;
 }
 
 // Where the outermost call returns to: the call made with the highest stack
@@ -86,7 +93,9 @@ std::optional<Run09Options> parse_run09_args(const std::vector<std::string>& arg
   Run09Options o;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--regs") {
+    if (a == "--help") {
+      o.help = true;
+    } else if (a == "--regs") {
       o.regs = true;
     } else if (a == "--trace") {
       o.trace = true;
@@ -127,12 +136,14 @@ std::optional<Run09Options> parse_run09_args(const std::vector<std::string>& arg
       return std::nullopt;
     }
   }
-  if (o.file.empty()) {
+  if (o.file.empty() && !o.help) {
     error = usage;
     return std::nullopt;
   }
   return o;
 }
+
+const char* run09_usage() { return usage; }
 
 int run09(const Run09Options& options, Run09Io& io) {
   TovrelLibrary library;
@@ -218,7 +229,7 @@ int run09(const Run09Options& options, Run09Io& io) {
       // Up to the next look at the input, or one step while a byte waits
       // for the console; an interrupt and the program's end stop them
       // sooner. The outermost call is noted on the way.
-      uint64_t limit = options.max - steps;
+      uint64_t limit = std::min(options.max - steps, output_interval);
       if (!unsent.empty())
         limit = 1;
       else if (input_open || resting)

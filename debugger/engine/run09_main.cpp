@@ -1,4 +1,4 @@
-// run09 [--max N] [--regs] [--trace] [--dump FROM-TO] [--stay] FILE.s19
+// run09 [--max N] [--regs] [--trace] [--dump FROM-TO] [--stay] FILE.s19, or run09 --help
 #include "debugger/engine/engine.h"
 
 #include <poll.h>
@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
   if (!options) {
     std::fputs(error.c_str(), stderr);
     return 2;
+  }
+  if (options->help) {
+    std::fputs(zun::run09_usage(), stdout);
+    return 0;
   }
   StdIo io;
   return zun::run09(*options, io);

@@ -1,6 +1,6 @@
 // One engine step: interrupt arbitration between the on-board chips, the
 // attached outside devices and the user's requests, then one instruction (or,
-// while the CPU waits after CWAI, only the devices' time).
+// while the CPU waits after CWAI or in SYNC, only the devices' time).
 #include "debugger/engine/engine.h"
 
 #include <algorithm>
@@ -22,9 +22,19 @@ bool Engine::step_interrupts(bool display) {
     host.message_box("Message", "IRQ-pending but exception handling is disabled");
     return true;
   }
+  bool line = false;
   for (int kind : {IRQ_NMI, IRQ_FIRQ, IRQ_IRQ}) {
     const bool requested = user_requests[kind] || (kind == IRQ_IRQ && irq_line);
-    if (!requested || !cpu_interrupt(cpu, kind)) continue;
+    if (!requested) continue;
+    if (!cpu_interrupt(cpu, kind)) {
+      // An NMI before the program loaded S is not held back but lost, as
+      // on the chip; a masked line stays.
+      if (kind == IRQ_NMI)
+        user_requests[kind] = false;
+      else
+        line = true;
+      continue;
+    }
     user_requests[kind] = false;
     in_service[kind] = true;
     if (display && visual) {
@@ -34,6 +44,8 @@ bool Engine::step_interrupts(bool display) {
     if (break_on_irq) stop();
     return true;
   }
+  // A masked line ends SYNC's wait too: the program goes on behind it.
+  if (line && cpu.syncing) cpu.waiting = cpu.syncing = false;
   return false;
 }
 
@@ -90,7 +102,8 @@ bool Engine::quiet_ahead() {
 
 void Engine::save_for_take_back() {
   const Cpu& c = cpu;
-  take_back_state = {c.pc, c.s, c.u, c.x, c.y, c.a, c.b, c.dp, c.cc, c.waiting, c.in_service, in_service};
+  take_back_state = {c.pc, c.s, c.u, c.x, c.y, c.a, c.b, c.dp, c.cc, c.waiting, c.syncing, c.nmi_armed,
+                     c.in_service, in_service};
 }
 
 void Engine::take_back() {
@@ -105,6 +118,8 @@ void Engine::take_back() {
   cpu.dp = saved.dp;
   cpu.cc = saved.cc;
   cpu.waiting = saved.waiting;
+  cpu.syncing = saved.syncing;
+  cpu.nmi_armed = saved.nmi_armed;
   cpu.in_service = saved.in_service;
   in_service = saved.lamps;
 }

@@ -41,10 +41,6 @@ BootImage read_boot_image(std::FILE* file, uint32_t offset, uint32_t size) {
   const uint64_t limit = size == 0 ? boot_image_size : std::min<uint64_t>(size, boot_image_size);
   long highest = -1;
   SRecordFault fault = walk_srecords(file, [&](const SRecord& record, std::string& reason) {
-    if (record.type == '5' || record.type == '6') {
-      reason = format("unknown record type 'S%c'", record.type);
-      return false;
-    }
     if (record.type >= '7') return false;
     if (record.type != '0') take_record(record, offset, limit, img, highest);
     return true;

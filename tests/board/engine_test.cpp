@@ -171,8 +171,11 @@ protected:
   }
   // Timer 1 underflows at the next step with its interrupt enabled.
   void arm_timer() {
-    board.timer.cr = {0x50, 0x01, 0x00};
-    board.timer.counter[0] = 0;
+    board.board_write(0xE0E1, 0x01);  // offset 0 reaches CR1
+    board.board_write(0xE0E0, 0x01);  // held: the counter takes the latch
+    board.board_write(0xE0E2, 0x00);
+    board.board_write(0xE0E3, 0x00);
+    board.board_write(0xE0E0, 0x52);  // counting on E, interrupting
   }
   void chip_irq() {
     arm_timer();
@@ -324,6 +327,50 @@ TEST_F(EngineIrq, CwaiWaitsWithOnlyTimeAndDevicesAdvancing) {
   EXPECT_FALSE(cpu.waiting);
   EXPECT_EQ(cpu.pc, 0x3200);
   EXPECT_EQ(cpu.s, s);  // the registers were stacked by CWAI
+}
+
+// SYNC waits for an interrupt line with only time passing: a line the CPU
+// masks lets the program go on behind SYNC, one it takes is served first.
+TEST_F(EngineIrq, SyncWaitsForALineAndServesItWhenUnmasked) {
+  for (uint8_t cc : {0x10, 0x00}) {
+    SCOPED_TRACE(int(cc));
+    poke(0x1000, {0x13, NOP, NOP});  // SYNC
+    cpu.pc = 0x1000;
+    cpu.s = 0x0800;
+    cpu.cc = cc;
+    board.timer.reset();
+    step();
+    ASSERT_TRUE(cpu.waiting);
+    uint32_t bytes = engine.byte_total;
+    EXPECT_EQ(step(), 0x1001);
+    arm_timer();  // the timer's line rises in the next step's time
+    EXPECT_EQ(step(), 0x1001);
+    EXPECT_EQ(engine.byte_total, bytes);
+    if (cc == 0x10) {
+      EXPECT_EQ(step(), 0x1002);  // the NOP behind SYNC
+    } else {
+      EXPECT_EQ(step(), 0x3000);
+      EXPECT_EQ(cpu.s, 0x0800 - 12);
+      EXPECT_EQ(board.board_peek(0x0800 - 2) << 8 | board.board_peek(0x0800 - 1), 0x1001);
+    }
+    EXPECT_FALSE(cpu.waiting);
+  }
+}
+
+// After a reset the NMI button does nothing until the program has loaded S,
+// and a press before is lost, not held back.
+TEST_F(EngineIrq, NmiPressBeforeSIsLoadedIsLost) {
+  engine.sim_reset_state(false);
+  cpu.pc = 0x1000;
+  poke(0x1001, {0x10, 0xCE, 0x08, 0x00});  // LDS #$0800
+  engine.command(789);
+  EXPECT_EQ(step(), 0x1001);
+  EXPECT_FALSE(engine.in_service[3]);
+  EXPECT_EQ(step(), 0x1005);
+  EXPECT_EQ(cpu.s, 0x0800);
+  engine.command(789);
+  EXPECT_EQ(step(), 0x3200);
+  EXPECT_EQ(cpu.s, 0x0800 - 12);
 }
 
 // Break on IO stops on the instruction that reaches for a device while

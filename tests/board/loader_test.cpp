@@ -77,13 +77,28 @@ TEST_F(EngineLoader, CountAndChecksumAreVerifiedInEveryRecord) {
   EXPECT_EQ(refused(good + "S9031000ED\n"), "line 2: bad checksum");
   EXPECT_EQ(refused("S1051000G122B7\n"), "line 1: non-hex digits in the data");
   EXPECT_EQ(refused("S1041000AAZ1\n"), "line 1: non-hex digits in the checksum");
-  EXPECT_EQ(refused("S5030001FB\n"), "line 1: unknown record type 'S5'");
+  EXPECT_EQ(refused("S4030000FC\n"), "line 1: unknown record type 'S4'");
   EXPECT_EQ(refused("hello\n"), "line 1: not an S-record");
   EXPECT_EQ(board.board_peek(0x1001), 0x00);  // nothing of a refused record is stored
   // Blanks after the checksum and lower-case digits are no fault.
   EXPECT_EQ(refused("S1041000aa41 \t\n"), "code 0");
   EXPECT_EQ(board.board_peek(0x1000), 0xAA);
   EXPECT_EQ(engine.load_srecords((dir / "none.s19").generic_string()).code, 1);
+}
+
+// Count records (S5, S6), which other tools write by default, hold the number
+// of data records before them: checked, and otherwise passed over.
+TEST_F(EngineLoader, CountRecordsAreCheckedAndPassedOver) {
+  const std::string two = "S1041000AA41\nS1041001BB2F\n";
+  LoadResult r = engine.load_srecords(file("s5.s19", two + "S5030002FA\nS9031000EC\n"));
+  EXPECT_EQ(r.code, 0);
+  EXPECT_EQ(r.data_bytes, 2u);
+  EXPECT_EQ(r.end_entry, 0x1000u);
+  EXPECT_EQ(engine.load_srecords(file("s6.s19", two + "S604000002F9\n")).code, 0);
+  r = engine.load_srecords(file("lost.s19", two + "S5030003F9\nS9031000EC\n"));
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(format("line %d: %s", r.line, r.reason.c_str()),
+            "line 3: the count record says 3 data records, 2 came before it");
 }
 
 TEST_F(EngineLoader, WriteOutsideMemoryFailsWithItsAddress) {

@@ -1,5 +1,6 @@
 // run09 through its library entry with scripted standard streams.
 #include "debugger/engine/engine.h"
+#include "tests/tools/tool_run.h"
 
 #include <gtest/gtest.h>
 
@@ -101,7 +102,7 @@ TEST(Run09, EndsWithTheStatusWhereTheOutermostCallReturns) {
 TEST(Run09, InterruptDrivenProgramEndsTheSameTracedOrNot) {
   Run09Options o;
   o.file = write_file("zun_run09_irq.s19",
-                      "S123100010CE08008E20009F428601B7E0E1CC2000FDE0E28650B7E0E08603B7E0288695FD\n"
+                      "S123100010CE08008E20009F428601B7E0E1CC2000FDE0E28652B7E0E08603B7E0288695FB\n"
                       "S1231020B7E0288603B7E0248615B7E0241CEF9E4030019F40FCE0E2DD44F7E0251F10C48C\n"
                       "S10B10403F26EC3CEF20E80020\n"
                       "S1233000B6E0E185012708B6E0E2B6E0E30C50B6E028850127149E42B6E029A7809641A770\n"
@@ -113,8 +114,8 @@ TEST(Run09, InterruptDrivenProgramEndsTheSameTracedOrNot) {
   o.dump_from = 0x2000;
   o.dump_to = 0x200F;
   const std::string end = "run09: stopped after 30000 instructions\n"
-                          "PC=103F A=09 B=94 X=0994 Y=0000 U=0000 S=0800 DP=00 CC=C0\n"
-                          "2000: 61 00 00 62 18 06 63 31 0D 00 00 00 00 00 00 00\n";
+                          "PC=103D A=04 B=8E X=09AF Y=0000 U=0000 S=0800 DP=00 CC=C8\n"
+                          "2000: 61 00 00 62 18 06 63 30 0D 00 00 00 00 00 00 00\n";
   for (bool trace : {false, true}) {
     o.trace = trace;
     ScriptedIo io;
@@ -187,6 +188,41 @@ TEST(Run09, StayKeepsTheBoardRunningAtRestUntilInputEnds) {
   std::filesystem::remove(o.file);
 }
 
+// 2000: master reset and 8N1 on ACIA 1; LDA #'x'
+// 200C: LDB $E028; BITB #2; BEQ 200C; STA $E029; BRA 200C   prints without end
+const char* printing_program =
+    "S11B20008603B7E0288615B7E0288678F6E028C50227F9B7E02920F46B\n"
+    "S9032000DC\n";
+
+// The output goes out as the program makes it, also once standard input has
+// ended: never held back to the end of the run.
+TEST(Run09, OutputGoesOutWhileTheProgramRunsWithInputAtItsEnd) {
+  Run09Options o;
+  o.file = write_file("zun_run09_print.s19", printing_program);
+  o.max = 200000;
+  class ChunkIo : public ScriptedIo {
+  public:
+    void out(std::string_view bytes) override {
+      ScriptedIo::out(bytes);
+      largest = std::max(largest, bytes.size());
+    }
+    size_t largest = 0;
+  } io;
+  EXPECT_EQ(run09(o, io), 3);
+  EXPECT_GT(io.stdout_text.size(), 20000u);
+  EXPECT_EQ(io.stdout_text.find_first_not_of('x'), std::string::npos);
+  EXPECT_LT(io.largest, 1000u);
+  std::filesystem::remove(o.file);
+
+  // The program itself, standard input closed: what it printed is there
+  // while it still runs (and it stops when nobody reads on).
+  test::TempDir dir;
+  std::ofstream(dir.path / "print.s19") << printing_program;
+  test::ToolRun r = test::run_in(
+      dir.path, "timeout 60 \"$BIN/run09\" --max 1000000000000 print.s19 </dev/null | head -c 50000 | wc -c");
+  EXPECT_EQ(r.out, "50000\n");
+}
+
 TEST(Run09, LoadFailureSaysWhereTheWriteWasRefused) {
   Run09Options o;
   // One byte for 0xE020, an on-board chip address that no load may write.
@@ -228,6 +264,9 @@ TEST(Run09, Arguments) {
   EXPECT_EQ(error, "run09: --max needs a value\n");
   EXPECT_FALSE(parse_run09_args({}, error));
   EXPECT_FALSE(parse_run09_args({"a.s19", "b.s19"}, error));
+  o = parse_run09_args({"--help"}, error);
+  ASSERT_TRUE(o);
+  EXPECT_TRUE(o->help);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@ namespace {
 // 1000 LDS #$0800; LDX #$2000; STX <$42    the log starts at $2000
 // 1009 LDA #$01; STA $E0E1                  CR2: offset 0 writes CR1
 // 100E LDD #$2000; STD $E0E2                timer 1 latch and counter
-// 1014 LDA #$50; STA $E0E0                  CR1: continuous, interrupting
+// 1014 LDA #$52; STA $E0E0                  CR1: continuous on E, interrupting
 // 1019 LDA #$03; STA $E028; LDA #$95; STA $E028   ACIA 1: receive interrupts
 // 1023 LDA #$03; STA $E024; LDA #$15; STA $E024   ACIA 2: no interrupts
 // 102D ANDCC #$EF
@@ -22,7 +22,7 @@ namespace {
 // 1043 CWAI #$EF; BRA loop                  every 64 rounds, wait
 constexpr uint8_t main_program[] = {
     0x10, 0xCE, 0x08, 0x00, 0x8E, 0x20, 0x00, 0x9F, 0x42, 0x86, 0x01, 0xB7, 0xE0, 0xE1,
-    0xCC, 0x20, 0x00, 0xFD, 0xE0, 0xE2, 0x86, 0x50, 0xB7, 0xE0, 0xE0, 0x86, 0x03, 0xB7,
+    0xCC, 0x20, 0x00, 0xFD, 0xE0, 0xE2, 0x86, 0x52, 0xB7, 0xE0, 0xE0, 0x86, 0x03, 0xB7,
     0xE0, 0x28, 0x86, 0x95, 0xB7, 0xE0, 0x28, 0x86, 0x03, 0xB7, 0xE0, 0x24, 0x86, 0x15,
     0xB7, 0xE0, 0x24, 0x1C, 0xEF, 0x9E, 0x40, 0x30, 0x01, 0x9F, 0x40, 0xFC, 0xE0, 0xE2,
     0xDD, 0x44, 0xF7, 0xE0, 0x25, 0x1F, 0x10, 0xC4, 0x3F, 0x26, 0xEC, 0x3C, 0xEF, 0x20,
@@ -93,8 +93,8 @@ struct Rig {
                 engine.byte_total, int(engine.run_mode), engine.in_service[1], engine.in_service[2],
                 engine.in_service[3]);
     const Mc6840& t = board.timer;
-    s += format("timer cr=%02X %02X counter=%04X status=%02X stage=%d\n", t.cr[0], t.cr[1], t.counter[0],
-                t.status, t.stage[0]);
+    s += format("timer cr=%02X %02X counter=%04X status=%02X read=%d lsb=%02X\n", t.cr[0], t.cr[1],
+                t.counter[0], t.status, t.flag_read & 1, t.lsb_buffer);
     for (const Mc6850& a : board.acia) s += format("acia status=%02X control=%02X\n", a.status, a.control);
     s += "sent=";
     for (char ch : console->take_output()) s += format("%02X ", uint8_t(ch));
@@ -144,13 +144,13 @@ TEST(RunPaths, TicksKeepEveryStepOfSingleSteps) {
 // they read of the board then is what single steps would show.
 struct StopRig : EngineHost {
   // 1000 LDS #$0800; LDA #$01; STA $E0E1        CR2: offset 0 writes CR1
-  // 1009 LDD #$FFFF; STD $E0E2; LDA #$10; STA $E0E0   timer 1 counts, no interrupt
+  // 1009 LDD #$FFFF; STD $E0E2; LDA #$12; STA $E0E0   timer 1 counts, no interrupt
   // 1014 LDA #$03; STA $E024; ANDCC #$EF          ACIA 2 reset, IRQ unmasked
   // 101B LDX #$0032; loop: LEAX -1,X; BNE loop
   // 1022 LDA #$20; STA $E024; BRA *               transmit interrupt
   explicit StopRig(bool single_steps) {
     constexpr uint8_t program[] = {0x10, 0xCE, 0x08, 0x00, 0x86, 0x01, 0xB7, 0xE0, 0xE1, 0xCC, 0xFF,
-                                   0xFF, 0xFD, 0xE0, 0xE2, 0x86, 0x10, 0xB7, 0xE0, 0xE0, 0x86, 0x03,
+                                   0xFF, 0xFD, 0xE0, 0xE2, 0x86, 0x12, 0xB7, 0xE0, 0xE0, 0x86, 0x03,
                                    0xB7, 0xE0, 0x24, 0x1C, 0xEF, 0x8E, 0x00, 0x32, 0x30, 0x1F, 0x26,
                                    0xFC, 0x86, 0x20, 0xB7, 0xE0, 0x24, 0x20, 0xFE};
     for (size_t i = 0; i < sizeof program; ++i) board.ram[0x1000 + i] = program[i];

@@ -214,6 +214,62 @@ TEST(CpuInterrupt, NmiIsNeverMasked) {
   EXPECT_EQ(m.cpu.in_service, IRQ_NMI);
 }
 
+// After a reset the MC6809 ignores NMI until S is first loaded, by any
+// instruction that writes it; pushes and pulls on S only move it.
+TEST(CpuInterrupt, NmiIgnoredAfterResetUntilSIsLoaded) {
+  const std::initializer_list<int> loads[] = {
+      {0x10, 0xCE, 0x7F, 0x00},  // LDS #$7F00
+      {0x32, 0xE4},              // LEAS ,S
+      {0x1F, 0x14},              // TFR X,S
+      {0x1E, 0x41},              // EXG S,X
+      {0x37, 0x40},              // PULU S
+  };
+  for (const auto& code : loads) {
+    SCOPED_TRACE(*code.begin());
+    InterruptMachine m;
+    cpu_reset(m.cpu, false);
+    m.cpu.s = 0x8000;
+    m.cpu.x = 0x6000;
+    m.load(0x0FFE, {0x34, 0x02});  // PSHS A
+    m.load(0x0809, {0x7F, 0x00});  // for PULU S
+    m.cpu.pc = 0x0FFE;
+    m.step();
+    long writes = m.mem.writes;
+    EXPECT_EQ(cpu_interrupt(m.cpu, IRQ_NMI), 0);
+    EXPECT_EQ(m.mem.writes, writes);
+    EXPECT_EQ(m.cpu.pc, 0x1000);
+    m.load(0x1000, code);
+    m.step();
+    EXPECT_EQ(cpu_interrupt(m.cpu, IRQ_NMI), 1);
+    EXPECT_EQ(m.cpu.pc, 0x8000);
+  }
+  InterruptMachine m;
+  cpu_reset(m.cpu, true);
+  EXPECT_EQ(cpu_interrupt(m.cpu, IRQ_NMI), 0);
+  cpu_set_register(m.cpu, REG_S, 0x7000);  // the user sets S as a program would
+  EXPECT_EQ(cpu_interrupt(m.cpu, IRQ_NMI), 1);
+}
+
+// SYNC holds the CPU after it; an interrupt taken then stacks the address
+// behind SYNC and ends the wait.
+TEST(CpuInterrupt, SyncWaitsBehindItselfUntilAnInterruptIsTaken) {
+  InterruptMachine m;
+  m.load(0x1000, {0x13, 0x12});
+  m.cpu.s = 0x8000;
+  m.cpu.cc = 0x00;
+  EXPECT_EQ(m.text(0x1000), "SYNC");
+  EXPECT_EQ(m.step(), 1);
+  EXPECT_TRUE(m.cpu.syncing);
+  EXPECT_EQ(m.cpu.pc, 0x1001);
+  EXPECT_EQ(cpu_interrupt(m.cpu, IRQ_IRQ), 1);
+  EXPECT_FALSE(m.cpu.syncing);
+  EXPECT_EQ(m.word(0x7FFE), 0x1001);
+  EXPECT_EQ(m.cpu.pc, 0x6000);
+  m.cpu.syncing = true;
+  cpu_reset(m.cpu, false);
+  EXPECT_FALSE(m.cpu.syncing);
+}
+
 TEST(CpuInterrupt, CwaiThenIrqStacksOnlyOnce) {
   InterruptMachine m;
   m.load(0x1000, {0x3C, 0xEF});

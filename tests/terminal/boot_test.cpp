@@ -133,6 +133,14 @@ TEST_F(BootTest, SendsTheImageCroppedToItsWindow) {
   o.boot_path = file(s1_records(memory));
   EXPECT_EQ(run(o), rendering(memory, 0x1000, 0x105));
   EXPECT_EQ(ui.asked.back(), "WARNING: 16 bytes are omitted due to offset setting\rContinue?");
+
+  // A count record before the end, as other tools write it, is checked and passed over.
+  std::string counted = s1_records(span(0xE000, 0xE0FF));
+  counted.insert(counted.rfind("S9"), "S5030010EC\r\n");
+  o.offset = 0xE000;
+  o.size = 256;
+  o.boot_path = file(counted);
+  EXPECT_EQ(run(o), rendering(span(0xE000, 0xE0FF), 0xE000, 256));
 }
 
 TEST_F(BootTest, SendsTheApplicationUpToItsDebugRecords) {
@@ -160,7 +168,8 @@ TEST_F(BootTest, FailuresAndRefusalsLeaveNoFileOpenAndTheTerminalRecordOn) {
 
   o.boot_path = file("S00600004844521B\nS5030001FB\n");
   EXPECT_EQ(run(o, -2), "");
-  EXPECT_EQ(boot_result_text(last), "Corrupt binary download file (line 2: unknown record type 'S5')");
+  EXPECT_EQ(boot_result_text(last),
+            "Corrupt binary download file (line 2: the count record says 1 data records, 0 came before it)");
   o.boot_path = "/nonexistent/boot.s19";
   run(o, -1);
   o.boot_path = file(s1_records(span(0, 15)));

@@ -24,7 +24,7 @@ void start_timer(void)
     TIMER_CR2 = 0x01;
     TIMER1_MSB = 16;
     TIMER1_LSB = 0;
-    TIMER_CR13 = 0x50;
+    TIMER_CR13 = 0x52;
     while (!(TIMER_STATUS & 0x01))
         ;
     __asm(" ANDCC #$EF");
