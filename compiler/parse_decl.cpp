@@ -498,6 +498,10 @@ void function_definition(TranslationUnit& tu, Symbol* fn, Type* own, const Type*
     if (tu.decl.in_body) report_str(tu, 37, fn->name);
     fn->flags |= BodyGiven;
     if (!own->has_params && !tu.decl.kr_names.empty()) old_style_declarations(tu, own);
+    // The calls that follow an old-style definition pass its parameters'
+    // types, also where an earlier declaration without parameters stays the
+    // symbol of record (a static one).
+    if (!fn->type->has_params && !fn->type->first && own->first) fn->type = own;
     if (proto && proto != own) check_prototype(tu, fn, proto, own);
     check_calls_without_prototype(tu, fn, own, "definition", line);
     fn->body_start = tu.scan.tok_start;

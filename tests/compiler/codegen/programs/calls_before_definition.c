@@ -1,7 +1,9 @@
 /* Calls made before their function is declared, or under a declaration
    without parameters, push each argument as it goes without a prototype
    (a char as one byte); the definition later in the file reads them rightly
-   wherever sizes and kinds agree. */
+   wherever sizes and kinds agree. An old-style definition gives the calls
+   after it its parameters, also where an earlier static declaration
+   without them stays the symbol of record. */
 void init_io(void);
 void expect(int got, int want, int id);
 int finish(void);
@@ -12,6 +14,8 @@ struct pair {
 };
 
 extern int ext_long();
+static int st_kr();
+static int count_down();
 
 int early(void)
 {
@@ -66,9 +70,26 @@ unsigned char a;
 int pair_sum(struct pair p) { return p.a + (int)(p.b / 1000); }
 int first_of_two(int a, int b) { return a * 10 + b; }
 
+static int st_kr(a, b)
+int a, b;
+{
+    return a * 10 + b;
+}
+
+/* Its own call inside the body already sees the parameter. */
+static int count_down(n)
+int n;
+{
+    char step = (char)(n - 1);
+    return n > 0 ? n + count_down(step) : 0;
+}
+
 int main(void)
 {
+    char c = 3;
     init_io();
     early();
+    expect(st_kr(c, 4), 34, 15);
+    expect(count_down(5), 15, 16);
     return finish();
 }
