@@ -465,7 +465,7 @@ Type* call(TranslationUnit& tu, Type* t, Node*& slot, int line);
 // Kept until the function's parameters are known in the unit.
 struct CallWithoutPrototype {
     int line = 0;
-    std::string file;                  // the file name messages carried at the call
+    const SourceFile* file = nullptr;  // the file messages named at the call
     std::vector<const Type*> passed;   // each argument's type as it was pushed
 };
 

@@ -222,7 +222,7 @@ public:
     ~MessagesInFile() { tu_.file_name = current_; }
     MessagesInFile(const MessagesInFile&) = delete;
     MessagesInFile& operator=(const MessagesInFile&) = delete;
-    void at(const std::string& file) { tu_.file_name = file; }
+    void at(const SourceFile* file) { tu_.file_name = file ? file->name : current_; }
 
 private:
     TranslationUnit& tu_;
@@ -249,7 +249,7 @@ Type* call(TranslationUnit& tu, Type* t, Node*& slot, int line) {
     Node* args = argument_list(tu, ft->first, name, unchecked ? &passed : nullptr);
     // an argument list in error is no call whose code will run
     if (unchecked && tu.errors == errors)
-        tu.calls_without_prototype[callee].push_back({line, tu.file_name, std::move(passed)});
+        tu.calls_without_prototype[callee].push_back({line, tu.scan.current_file, std::move(passed)});
     Type* result = ft->base ? ft->base : &tu.builtin.int_;
     slot = typed_node(tu, NodeKind::Call, slot, args, result);
     if (result->kind == Kind::Void) slot->size = -1;
