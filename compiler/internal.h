@@ -456,8 +456,24 @@ Type* arith_type(TranslationUnit& tu, Type* lt, Type* rt, Node*& l, Node*& r);
 
 // ---- parse_call.cpp ----
 
-// A call of the operand built so far, after its '('; reads up to ')'.
-Type* call(TranslationUnit& tu, Type* t, Node*& slot);
+// A call of the operand built so far, after its '(' (which stands in line
+// `line`); reads up to ')'.
+Type* call(TranslationUnit& tu, Type* t, Node*& slot, int line);
+
+// A call of a function of the unit made while it had no prototype: its
+// arguments went as they are promoted without one (a char as one byte).
+// Kept until the function's parameters are known in the unit.
+struct CallWithoutPrototype {
+    int line = 0;
+    const SourceFile* file = nullptr;  // the file messages named at the call
+    std::vector<const Type*> passed;   // each argument's type as it was pushed
+};
+
+// The function's parameters became known, by its definition or a prototype
+// (`what` says which, `line` where): each earlier call that pushed an
+// argument its parameter reads otherwise, or too few, is reported at the call.
+void check_calls_without_prototype(TranslationUnit& tu, const Symbol* fn, const Type* params, const char* what,
+                                   int line);
 
 // ---- simplify.cpp ----
 
@@ -665,6 +681,9 @@ struct TranslationUnit {
     // Global names at the length limit of the assembler text, cut, with the
     // C name each stands for.
     std::map<std::string, std::string> long_names;
+    // Calls of functions without prototype whose parameters the unit may
+    // still give (no body yet), by the function's symbol of record.
+    std::unordered_map<const Symbol*, std::vector<CallWithoutPrototype>> calls_without_prototype;
     Output out;
     DebugTable debug;
     BodyState* body = nullptr;        // set while a function body is parsed

@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Function calls: the callee's type, the argument list checked against the
 // parameters with the promotions of prototype-less and '...' arguments, and
-// the call node.
+// the call node; calls made without prototype are checked once the unit
+// gives the function's parameters.
 #include "compiler/internal.h"
+
+#include "common/format.h"
 
 namespace zun::tcx {
 
@@ -119,8 +122,10 @@ Type* pass_argument(TranslationUnit& tu, Node*& arg, Type* at, Type* pt) {
 // Arguments are converted to their parameters' types as by assignment when
 // the callee has a prototype, and promoted by their own types for '...'
 // and without one; pairs run last argument first, as they are pushed,
-// except for __pascal functions.
-Node* argument_list(TranslationUnit& tu, Symbol* first, const std::string& fn_name) {
+// except for __pascal functions. passed, when given, gets the type each
+// argument is pushed as.
+Node* argument_list(TranslationUnit& tu, Symbol* first, const std::string& fn_name,
+                    std::vector<const Type*>* passed) {
     Node* head = nullptr;
     Node* tail = nullptr;
     Symbol* q = first;
@@ -152,7 +157,10 @@ Node* argument_list(TranslationUnit& tu, Symbol* first, const std::string& fn_na
             if (message != 0) report_str2(tu, message, std::to_string(number), fn_name);
             if (message != 43) at = pass_argument(tu, arg, at, pt);
         } else {
+            Type* written = at;
             at = promote_argument(tu, arg, at, nullptr);
+            // messages name the argument's own type where it went in its size
+            if (passed) passed->push_back(written->size == at->size ? written : at);
         }
         if (q && q->type->kind != Kind::Ellipsis) q = q->newer;
         Node* pair = typed_node(tu, NodeKind::Pair, arg, nullptr, at);
@@ -175,9 +183,55 @@ Node* argument_list(TranslationUnit& tu, Symbol* first, const std::string& fn_na
     return head;
 }
 
+// How a value lies on the stack: a parameter reads an argument as it was
+// pushed when both are integers or pointers, both floating or both
+// structures, of one size.
+enum class Passing : uint8_t { Integer, Floating, Aggregate };
+
+Passing passing_of(const Type* t) {
+    if (is_floating(t)) return Passing::Floating;
+    if (is_struct(t)) return Passing::Aggregate;
+    return Passing::Integer;
+}
+
+// A type as the messages on calls name it, with its size: "char (1 byte)".
+std::string type_text(const Type* t) {
+    std::string name;
+    switch (t->kind) {
+    case Kind::Char: name = "char"; break;
+    case Kind::UChar: name = "unsigned char"; break;
+    case Kind::Short: name = "int"; break;
+    case Kind::UShort: name = "unsigned int"; break;
+    case Kind::Long: name = "long"; break;
+    case Kind::ULong: name = "unsigned long"; break;
+    case Kind::Float: name = "float"; break;
+    case Kind::Double: name = "double"; break;
+    case Kind::Struct: name = t->tag.empty() ? "a structure" : "struct " + t->tag; break;
+    case Kind::Union: name = t->tag.empty() ? "a union" : "union " + t->tag; break;
+    case Kind::Pointer: name = "a pointer"; break;
+    default: name = "a value"; break;
+    }
+    return format("%s (%d byte%s)", name.c_str(), t->size, t->size == 1 ? "" : "s");
+}
+
+// Messages about a call carry the file it stands in, which a line
+// directive may have changed since.
+class MessagesInFile {
+public:
+    explicit MessagesInFile(TranslationUnit& tu) : tu_(tu), current_(tu.file_name) {}
+    ~MessagesInFile() { tu_.file_name = current_; }
+    MessagesInFile(const MessagesInFile&) = delete;
+    MessagesInFile& operator=(const MessagesInFile&) = delete;
+    void at(const SourceFile* file) { tu_.file_name = file ? file->name : current_; }
+
+private:
+    TranslationUnit& tu_;
+    std::string current_;
+};
+
 }  // namespace
 
-Type* call(TranslationUnit& tu, Type* t, Node*& slot) {
+Type* call(TranslationUnit& tu, Type* t, Node*& slot, int line) {
     Type* ft = t;
     if (is_ptr(t) && t->base && t->base->kind == Kind::Function) ft = t->base;
     if (ft->kind != Kind::Function) {
@@ -185,12 +239,66 @@ Type* call(TranslationUnit& tu, Type* t, Node*& slot) {
         ft = &tu.builtin.implicit_fn;
     }
     std::string name = slot->kind == NodeKind::NameAddr ? slot->name : std::string();
-    Node* args = argument_list(tu, ft->first, name);
+    // A function of this unit called before its parameters are known: its
+    // definition or prototype may come later in the file, and what this call
+    // pushes is checked against it then.
+    const Symbol* callee = slot->kind == NodeKind::NameAddr ? slot->symbol : nullptr;
+    bool unchecked = !ft->first && callee && callee->is_function && !(callee->flags & BodyGiven);
+    std::vector<const Type*> passed;
+    int errors = tu.errors;
+    Node* args = argument_list(tu, ft->first, name, unchecked ? &passed : nullptr);
+    // an argument list in error is no call whose code will run
+    if (unchecked && tu.errors == errors)
+        tu.calls_without_prototype[callee].push_back({line, tu.scan.current_file, std::move(passed)});
     Type* result = ft->base ? ft->base : &tu.builtin.int_;
     slot = typed_node(tu, NodeKind::Call, slot, args, result);
     if (result->kind == Kind::Void) slot->size = -1;
     expect(tu, Tok::RParen);
     return result;
+}
+
+// The code of the earlier calls is written: what they pushed cannot change.
+// A parameter that reads an argument as something else than was pushed
+// (one byte of a char for an int, an int for a long or a float) or that was
+// not pushed at all gets wrong values, so that is an error; arguments the
+// function does not read are only worth a warning.
+void check_calls_without_prototype(TranslationUnit& tu, const Symbol* fn, const Type* params, const char* what,
+                                   int line) {
+    auto it = tu.calls_without_prototype.find(fn);
+    if (it == tu.calls_without_prototype.end()) return;
+    std::vector<CallWithoutPrototype> calls = std::move(it->second);
+    tu.calls_without_prototype.erase(it);
+    std::vector<const Type*> reads;
+    bool ellipsis = false;
+    for (const Symbol* p = params->first; p; p = p->newer) {
+        ellipsis = p->type->kind == Kind::Ellipsis;
+        if (ellipsis || p->type->kind == Kind::Void) break;
+        reads.push_back(parameter_type(tu, p->type));
+    }
+    const char* name = fn->name.c_str();
+    MessagesInFile messages(tu);
+    for (const CallWithoutPrototype& c : calls) {
+        messages.at(c.file);
+        size_t i = 0;
+        while (i < c.passed.size() && i < reads.size() && passing_of(c.passed[i]) == passing_of(reads[i]) &&
+               c.passed[i]->size == reads[i]->size)
+            ++i;
+        if (i < c.passed.size() && i < reads.size()) {
+            report_text(tu, c.line,
+                        format("Argument %zu of the call of '%s' without prototype is passed as %s, but the %s in "
+                               "line %d takes %s: declare '%s' with its prototype before the call",
+                               i + 1, name, type_text(c.passed[i]).c_str(), what, line, type_text(reads[i]).c_str(),
+                               name));
+            continue;
+        }
+        size_t n = c.passed.size();
+        if (n == reads.size() || (n > reads.size() && ellipsis)) continue;
+        report_text(tu, c.line,
+                    format("Call of '%s' without prototype passes %zu argument%s, but the %s in line %d takes %zu: "
+                           "declare '%s' with its prototype before the call",
+                           name, n, n == 1 ? "" : "s", what, line, reads.size(), name),
+                    n > reads.size());
+    }
 }
 
 }  // namespace zun::tcx

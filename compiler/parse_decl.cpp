@@ -493,11 +493,17 @@ void check_prototype(TranslationUnit& tu, const Symbol* fn, const Type* proto, c
     if (p || q) report_at(tu, fn->decl_line, 45);
 }
 
-void function_definition(TranslationUnit& tu, Symbol* fn, Type* own, const Type* proto) {
+// line: the definition's declarator line.
+void function_definition(TranslationUnit& tu, Symbol* fn, Type* own, const Type* proto, int line) {
     if (tu.decl.in_body) report_str(tu, 37, fn->name);
     fn->flags |= BodyGiven;
     if (!own->has_params && !tu.decl.kr_names.empty()) old_style_declarations(tu, own);
+    // The calls that follow an old-style definition pass its parameters'
+    // types, also where an earlier declaration without parameters stays the
+    // symbol of record (a static one).
+    if (!fn->type->has_params && !fn->type->first && own->first) fn->type = own;
     if (proto && proto != own) check_prototype(tu, fn, proto, own);
+    check_calls_without_prototype(tu, fn, own, "definition", line);
     fn->body_start = tu.scan.tok_start;
     tu.locals = Scope{};
     for (Symbol* p = own->first; p; p = p->newer) {
@@ -597,11 +603,12 @@ Declared declare(TranslationUnit& tu, DeclContext ctx, StorageClass sc, const De
                           ? prior->type
                           : nullptr;
         Symbol* r = add_symbol(tu, s, true);
+        if (!body && s->type->has_params) check_calls_without_prototype(tu, r, s->type, "prototype", s->decl_line);
         if (body && ctx == DeclContext::File) {
             if (r->flags & BodyGiven) report_at(tu, s->decl_line, 47, s->name);
             // The definition, not an earlier prototype, is where the function is.
             r->pos.start = s->pos.start;
-            function_definition(tu, r, s->type, proto);
+            function_definition(tu, r, s->type, proto, s->decl_line);
             return Declared::Definition;
         }
         if (body && ctx == DeclContext::Block && tu.scan.tok == Tok::LBrace) {
@@ -837,6 +844,7 @@ void translation_unit(TranslationUnit& tu) {
     tu.decl.redeclared.clear();
     tu.decl.tentative.clear();
     tu.long_names.clear();
+    tu.calls_without_prototype.clear();
     tu.next_label = 1;
     while (tu.scan.tok != Tok::Eof) {
         reset_counters(tu);

@@ -350,9 +350,10 @@ Type* postfix(TranslationUnit& tu, Node*& slot, bool paren_read) {
             t = member(tu, v, slot);
         } else if (tu.scan.tok == Tok::LParen) {
             chain.link();
+            int line = tu.scan.tok_line;
             scan_token(tu);
             NestingGuard guard(tu, Nesting::Expression);
-            t = call(tu, t, slot);
+            t = call(tu, t, slot, line);
         } else if (tu.scan.tok == Tok::Inc || tu.scan.tok == Tok::Dec) {
             chain.link();
             t = postfix_step(tu, t, slot);

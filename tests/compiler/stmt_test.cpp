@@ -310,6 +310,114 @@ TEST(TcxCalls, ArgumentsConvertAsByAssignment) {
     EXPECT_TRUE(has(after.err, "(10) Error: Inconsistent parameter count in function hi\n")) << after.err;
 }
 
+// Without a prototype a call pushes its arguments as they are promoted: a
+// char as one byte, short as int, float as double. The definition or a
+// prototype later in the file checks each such call made before it: what
+// its parameter would read in another size or kind, and too few arguments,
+// are errors at the call's line; more arguments only a warning. What agrees
+// in size and kind passes without a word.
+TEST(TcxCalls, EarlierCallsWithoutPrototypeAreCheckedAgainstTheLaterDefinition) {
+    const std::string f = "char c = 3; int i = 3; long l = 3; double d = 3; int *p = &i; struct s { char a, b; } s2;\n"
+                          "int t(void) { return ";
+    const std::string mend = ": declare 'later' with its prototype before the call\n";
+    auto message = [&](int arg, const char* passed, const char* where, const char* takes) {
+        return std::string("Error: Argument ") + std::to_string(arg) +
+               " of the call of 'later' without prototype is passed as " + passed + ", but the " + where +
+               " takes " + takes + mend;
+    };
+    struct Case {
+        std::string source;
+        std::string err;
+    };
+    const Case refused[] = {
+        {f + "later(c, 4); }\nint later(int a, int b) { return a * 10 + b; }\n",
+         "(2) " + message(1, "char (1 byte)", "definition in line 3", "int (2 bytes)")},
+        {f + "later(c, 4); }\nint later(a, b) int a, b; { return a * 10 + b; }\n",
+         "(2) " + message(1, "char (1 byte)", "definition in line 3", "int (2 bytes)")},
+        {"int later();\n" + f + "later(c, 4); }\nint later(int a, int b) { return a; }\n",
+         "(3) " + message(1, "char (1 byte)", "definition in line 4", "int (2 bytes)")},
+        {"extern int later();\n" + f + "later(c, 4); }\nint later(int a, int b) { return a; }\n",
+         "(3) " + message(1, "char (1 byte)", "definition in line 4", "int (2 bytes)")},
+        {"static int later();\n" + f + "later(c, 4); }\nstatic int later(a, b) int a, b; { return a; }\n",
+         "(3) " + message(1, "char (1 byte)", "definition in line 4", "int (2 bytes)")},
+        {"char c = 3;\nint t(void) { { int later(); return later(4, c); } }\nint later(int a, int b) { return a; }\n",
+         "(2) " + message(2, "char (1 byte)", "definition in line 3", "int (2 bytes)")},
+        {f + "later(i, 4L); }\nint later(long a, long b) { return (int)a; }\n",
+         "(2) " + message(1, "int (2 bytes)", "definition in line 3", "long (4 bytes)")},
+        {f + "later((unsigned char)i); }\nint later(unsigned a) { return a; }\n",
+         "(2) " + message(1, "unsigned char (1 byte)", "definition in line 3", "unsigned int (2 bytes)")},
+        {f + "later((short)i); }\nint later(a) char a; { return a; }\n",
+         "(2) " + message(1, "int (2 bytes)", "definition in line 3", "char (1 byte)")},
+        {f + "later(3); }\nint later(char a) { return a; }\n",
+         "(2) " + message(1, "int (2 bytes)", "definition in line 3", "char (1 byte)")},
+        {f + "later(l); }\nint later(float a) { return (int)a; }\n",
+         "(2) " + message(1, "long (4 bytes)", "definition in line 3", "float (4 bytes)")},
+        {f + "later(d); }\nint later(long a) { return (int)a; }\n",
+         "(2) " + message(1, "double (4 bytes)", "definition in line 3", "long (4 bytes)")},
+        {f + "later(1); }\nint later(double a) { return (int)a; }\n",
+         "(2) " + message(1, "int (2 bytes)", "definition in line 3", "double (4 bytes)")},
+        {f + "later(p); }\nint later(long a) { return (int)a; }\n",
+         "(2) " + message(1, "a pointer (2 bytes)", "definition in line 3", "long (4 bytes)")},
+        {f + "later(s2); }\nstruct w { long a; };\nint later(struct w a) { return (int)a.a; }\n",
+         "(2) " + message(1, "struct s (2 bytes)", "definition in line 4", "struct w (4 bytes)")},
+        {f + "later(c, 4); }\nint later(int a, ...) { return a; }\n",
+         "(2) " + message(1, "char (1 byte)", "definition in line 3", "int (2 bytes)")},
+        {f + "later(c, 4); }\nint later(int a, int b);\n",
+         "(2) " + message(1, "char (1 byte)", "prototype in line 3", "int (2 bytes)")},
+        {f + "later(3); }\nint later(int a, int b) { return a; }\n",
+         "(2) Error: Call of 'later' without prototype passes 1 argument, but the definition in line 3 takes 2" +
+             mend},
+    };
+    for (const Case& c : refused) {
+        Compiled r = compile(c.source, {"-w0"});
+        EXPECT_EQ(r.err, "\"/src/t.c\" " + c.err) << c.source;
+        EXPECT_EQ(r.rc, 1) << c.source;
+    }
+    // Arguments the function does not read are pushed and removed all the same.
+    Compiled more = compile(f + "later(1, 2, 3); }\nint later(int a, int b) { return a + b; }\n", {"-w0"});
+    EXPECT_EQ(more.err, "\"/src/t.c\" (2) Warning: Call of 'later' without prototype passes 3 arguments, but the "
+                        "definition in line 3 takes 2" + mend);
+    EXPECT_EQ(more.rc, 0);
+    EXPECT_TRUE(has(compile(f + "later(1); }\nint later(void) { return 1; }\n", {"-w0"}).err,
+                    "(2) Warning: Call of 'later' without prototype passes 1 argument, but the definition in line 3 "
+                    "takes 0"));
+    // Every call before the parameters are known is checked, each at its own
+    // line; those after a prototype are converted.
+    Compiled several = compile("int t(void) { char c = 1; return later(c, 2); }\n"
+                               "int u(void) { return later(5, 2) + later((char *)0, 1); }\n"
+                               "int v(void) { long n = 2; return later(n, 3); }\n"
+                               "int later(int a, int b);\n"
+                               "int w(void) { char c = 2; return later(c, 5); }\n"
+                               "int later(int a, int b) { return a + b; }\n",
+                               {"-w0"});
+    EXPECT_EQ(several.err, "\"/src/t.c\" (1) " + message(1, "char (1 byte)", "prototype in line 4", "int (2 bytes)") +
+                               "\"/src/t.c\" (3) " + message(1, "long (4 bytes)", "prototype in line 4", "int (2 bytes)"));
+    EXPECT_EQ(several.rc, 2);
+    // A call in a header is reported in the header.
+    Compiled header = compile_files({{"/src/t.c", "# 1 \"inc.h\"\nint t(void) { char c = 3; return later(c); }\n"
+                                             "# 2 \"t.c\"\nint later(int a) { return a; }\n"},
+                                     {"/src/inc.h", "int t(void) { char c = 3; return later(c); }\n"}},
+                                    {"-w0", "/src/t.c"});
+    EXPECT_EQ(header.err, "\"/src/inc.h\" (1) " + message(1, "char (1 byte)", "definition in line 2", "int (2 bytes)"));
+    // What the parameter reads as it was pushed.
+    for (const char* quiet : {"later(3, 4); }\nint later(int a, int b)", "later('a', 4); }\nint later(int a, int b)",
+                              "later(p, i); }\nint later(int *a, int b)", "later(p, 0); }\nint later(int a, char *b)",
+                              "later(i, p); }\nint later(int *a, unsigned b)", "later(l, 7L); }\nint later(long a, long b)",
+                              "later(3UL); }\nint later(long a)", "later((float)d); }\nint later(double a)",
+                              "later(d, 1.5); }\nint later(float a, float b)", "later(c, 4); }\nint later(char a, int b)",
+                              "later(c, 4); }\nint later(a, b) char a; int b;",
+                              "later((unsigned char)c); }\nint later(char a)", "later((short)i); }\nint later(int a)",
+                              "later(s2); }\nint later(struct s a)", "later(t); }\nint later(int (*g)(void))",
+                              "later(&s2.a); }\nint later(char a[])", "later(c, 4, 5); }\nint later(char a, ...)"}) {
+        Compiled r = compile(f + quiet + " { return 1; }\n", {"-w0"});
+        EXPECT_FALSE(has(r.err, "prototype")) << quiet << "\n" << r.err;
+        EXPECT_EQ(r.rc, 0) << quiet;
+    }
+    // A function defined without parameters, or only elsewhere, has nothing to check.
+    EXPECT_EQ(compile("int later() { return 1; }\n" + f + "later(c); }\nint later();\n", {"-w0"}).err, "");
+    EXPECT_EQ(compile(f + "later(c); }\nextern int later();\n", {"-w0"}).err, "");
+}
+
 TEST(TcxQuietCases, KeptQuirksOfNameLookup) {
     // Blanks and newlines before '(' still make a call of an unknown name; a comment does not.
     EXPECT_EQ(compile("int g1;\nvoid t(void)\n{\n    g1 = nosuch\n\t (1);\n    g1 = other/* c */(1);\n}\n",

@@ -127,7 +127,7 @@ TEST(HelpMessages, EveryMessageOfTheToolsIsOnTheMessagesPage) {
       // The filtered copy of -P reports on standard output.
       {"vlk", {"linker/srec_writer.cpp"}, {"print_out(link, "}, ""},
       {"tcx09", {"compiler/driver.cpp", "compiler/scan.cpp", "compiler/parse_decl.cpp", "compiler/parse_stmt.cpp",
-                 "compiler/debug.cpp", "compiler/diagnostics.cpp", "compiler/main.cpp"},
+                 "compiler/parse_call.cpp", "compiler/debug.cpp", "compiler/diagnostics.cpp", "compiler/main.cpp"},
        {"report_text(", "std::string line = format(", "std::fputs(", "tu.err += "}, ""},
       {"run09", {"debugger/engine/run09.cpp"}, {"error = format(", "io.err(", "stop_text = format("}, "run09: "},
       {"cpp", {"compiler/cpp/cpp_main.cpp", "compiler/cpp/cpp_wrapper.cpp"},
