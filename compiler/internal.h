@@ -189,6 +189,9 @@ struct BuiltinTypes {
 Type* new_type(TranslationUnit& tu, Kind kind, int32_t size);
 Type* copy_type(TranslationUnit& tu, const Type* t);
 Type* pointer_to(TranslationUnit& tu, Type* base);
+// What a parameter declared as t is: a pointer to the function for a
+// function, a pointer to the element for an array, else t.
+Type* parameter_type(TranslationUnit& tu, Type* t);
 Type* save_type(TranslationUnit& tu, Type* t);
 bool same_type(const Type* a, const Type* b);
 bool compatible_type(const Type* a, const Type* b);

@@ -15,14 +15,6 @@ bool is_ptr(const Type* t) { return t->kind == Kind::Pointer; }
 bool is_struct(const Type* t) { return t->kind == Kind::Struct || t->kind == Kind::Union; }
 bool is_floating(const Type* t) { return t->kind == Kind::Float || t->kind == Kind::Double; }
 
-// What a parameter of type qt receives: an array parameter a pointer to
-// its element, a function parameter a pointer to the function.
-Type* parameter_type(TranslationUnit& tu, Type* qt) {
-    if (qt->kind == Kind::Function) return pointer_to(tu, qt);
-    if (is_ptr(qt) && qt->array) return pointer_to(tu, qt->base);
-    return qt;
-}
-
 // The values an integer type holds.
 void integer_range(Kind k, double& low, double& high) {
     switch (k) {

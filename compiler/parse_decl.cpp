@@ -550,14 +550,6 @@ namespace {
 
 enum class Declared { Object, Definition };
 
-// A parameter declared as a function is a pointer to it, one declared as an
-// array a pointer to its element.
-Type* adjust_parameter(TranslationUnit& tu, Type* t) {
-    if (t->kind == Kind::Function) return pointer_to(tu, t);
-    if (t->kind == Kind::Pointer && t->array) return pointer_to(tu, t->base);
-    return t;
-}
-
 // A block's extern or function declaration names a symbol of the file scope;
 // in the block its name stands for that symbol, hiding every outer one.
 void name_in_block(TranslationUnit& tu, Symbol* r, const Symbol* s) {
@@ -572,7 +564,7 @@ void name_in_block(TranslationUnit& tu, Symbol* r, const Symbol* s) {
 Declared declare(TranslationUnit& tu, DeclContext ctx, StorageClass sc, const Declarator& d, Type* t,
                  Scope* kr_scope) {
     bool file = ctx == DeclContext::File || sc == StorageClass::Extern;
-    if (ctx == DeclContext::OldParams) t = adjust_parameter(tu, t);
+    if (ctx == DeclContext::OldParams) t = parameter_type(tu, t);
     if (sc == StorageClass::Typedef && t->kind == Kind::Pointer && t->array && t->size <= 0) report(tu, 89);
     bool local = ctx == DeclContext::Block && sc == StorageClass::Auto && t->kind != Kind::Function;
     Symbol* s = local ? new_local_symbol(tu, d.name) : new_symbol(tu, d.name);

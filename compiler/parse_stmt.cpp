@@ -477,11 +477,8 @@ void bind_parameters(TranslationUnit& tu, FunctionDef& def, const Type* own) {
     int32_t offset = def.struct_result ? 4 : 2;
     for (Symbol* p : declared) {
         Symbol* a = new_local_symbol(tu, p->name);
-        a->type = p->type;
-        // An array parameter is a pointer to its first element, a function
-        // parameter a pointer to the function: two bytes on the stack.
-        if ((p->type->kind == Kind::Pointer && p->type->array) || p->type->kind == Kind::Function)
-            a->type = pointer_to(tu, p->type->kind == Kind::Function ? p->type : p->type->base);
+        // An array or function parameter is a pointer: two bytes on the stack.
+        a->type = parameter_type(tu, p->type);
         a->sclass = StorageClass::Auto;
         a->decl_line = p->decl_line;
         a->is_const = p->is_const;

@@ -26,6 +26,12 @@ Type* pointer_to(TranslationUnit& tu, Type* base) {
     return p;
 }
 
+Type* parameter_type(TranslationUnit& tu, Type* t) {
+    if (t->kind == Kind::Function) return pointer_to(tu, t);
+    if (t->kind == Kind::Pointer && t->array) return pointer_to(tu, t->base);
+    return t;
+}
+
 Type* save_type(TranslationUnit& tu, Type* t) {
     if (!t || t->saved) return t;
     ++tu.depth;
