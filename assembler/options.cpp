@@ -77,14 +77,12 @@ bool takes_value(const std::string& name) {
 }
 
 // A value joined to its option letter: '-ofile.o09' as a shell passes
-// '-o"file.o09"', or with the quotes still there when no shell took them.
+// '-o"file.o09"', or with the quotes still there when no shell took them
+// (the directory's value is read as a word, quoted or not, by set_value).
 void attached_value(char letter, const std::string& text, Options& options) {
   std::string value = text;
-  if (!text.empty() && text[0] == '"') {
-    value.clear();
-    read_quoted(value, text.c_str());
-  }
-  set_value(letter, letter == 'd' && text[0] == '"' ? '"' + value + '"' : value, options);
+  if (letter != 'd' && text[0] == '"') read_quoted(value, text.c_str());
+  set_value(letter, value, options);
 }
 
 }  // namespace
