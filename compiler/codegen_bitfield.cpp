@@ -274,7 +274,8 @@ void gen_opassign_bitfield(CodeGen& cg, Node* f, NodeKind op, Node* r, bool want
     //    (a shift count always one of two bytes)
     Operand* rop = nullptr;
     Operand* rtemp = nullptr;
-    if (divides && r->kind == NodeKind::IntConst && (r->value > static_cast<int64_t>(m) || r->value < -static_cast<int64_t>(m))) {
+    if (divides && r->kind == NodeKind::IntConst &&
+        (r->value > static_cast<int64_t>(m) || r->value < -static_cast<int64_t>(m))) {
         // a divisor beyond every value of the field: the quotient is 0 and
         // the remainder the field itself
         rop = imm(cg, op == NodeKind::Div ? 0 : m, c);
