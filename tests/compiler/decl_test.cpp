@@ -324,33 +324,16 @@ TEST(TcxDecl, IntegersForPointersWarn) {
     EXPECT_EQ(null.err, "");
 }
 
-// Declarations gcc -std=c89 -pedantic takes: hiding names of outer scopes in
-// a block, specifiers in any order, parameters of function type, a function
-// called before it is declared; none of them draws a message.
+// Declarations gcc -std=c89 -pedantic takes, beside those that the programs
+// block_scopes.c and declaration_forms.c run: none of them draws a message.
 TEST(TcxDecl, ValidDeclarationsAreTakenQuietly) {
     const char* const sources[] = {
-        "int v;\nint f(int v) { { extern int v; return v; } }\n",
-        "int f(int c) { { static int c = 3; return c; } }\n",
-        "int f(int c) { { typedef int c; c x = 1; return x; } }\n",
         "int f(int c) { { enum { c = 2 }; return c; } }\n",
-        "struct s { int a; };\nint f(void) { struct s { long b; } y; y.b = 1; return (int)y.b; }\n",
-        "struct s { int a; };\nint f(void) { struct s x; x.a = 1; { struct s; struct s { char c; } z; z.c = 2; "
-        "return x.a + z.c; } }\n",
         "union u { int a; };\nint f(void) { { union u { char c; } y; y.c = 1; return y.c; } }\n",
-        "int f(void) { int t = 1; { int t(int); return t(2); } }\nint t(int x) { return x; }\n",
         "int f(void) { int t = 1; { extern int t(int); return t(2); } }\nint t(int x) { return x; }\n",
         "void f(void) { extern int e; extern int e; e = 1; }\n",
-        "int static s = 1;\nlong typedef unsigned UL;\nUL u;\nint f(void) { int register r = s; return r; }\n",
         "const int static k = 1;\nunsigned const static char c = 2;\nint f(void) { return k + c; }\n",
-        "int f(a) int register a; { return a; }\nint g(int register a) { return a; }\n",
-        "int apply(int g(int), int v) { return g(v); }\nint sq(int x) { return x * x; }\n"
-        "int t(void) { return apply(sq, 3); }\n",
-        "int apply(g, v) int g(int); int v; { return g(v); }\nint sq(int x) { return x * x; }\n"
-        "int t(void) { return apply(sq, 3); }\n",
         "int apply(int g(int), int v);\nint apply(int (*g)(int), int v) { return g(v); }\n",
-        "int last(a, n) int a[]; int n; { return a[n - 1]; }\n",
-        "int x;\nvoid f(void) { x = later(3, 4); }\nint later(int a, int b) { return a - b; }\n",
-        "int x;\nvoid f(void) { x = later(3, 4); }\nint later(a, b) int a, b; { return a - b; }\n",
     };
     for (const char* src : sources) {
         Compiled c = compile(src, {"-w1"});
