@@ -150,8 +150,8 @@ int cpu_execute(Cpu& cpu, uint32_t address, bool execute, int& transfers);
 int cpu_step_traced(Cpu& cpu, uint32_t address, bool execute, int& transfers);
 
 // CC = I|F, A, B, DP, X, Y, S and PC cleared, U kept, the waits of CWAI and
-// SYNC and the interrupt in service forgotten, NMI ignored until S is loaded. With `full`, every device is reset and PC
-// comes from the reset vector.
+// SYNC and the interrupt in service forgotten, NMI ignored until S is loaded.
+// With `full`, every device is reset and PC comes from the reset vector.
 void cpu_reset(Cpu& cpu, bool full);
 
 // Takes interrupt kind 1 IRQ, 2 FIRQ or 3 NMI: 1 when taken, 0 when masked

@@ -136,8 +136,6 @@ public:
   int load();               // 809
   int reload();             // 810
   int after_load();         // 811
-  // 812 after its setup dialog closed: the load file again, reporting errors.
-  void setup_done();
   // The 100 ms timer of the window while running: up to `steps`
   // instructions (0: the window's 500), fewer when the run stops. Returns
   // the steps made.

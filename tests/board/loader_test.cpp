@@ -177,7 +177,9 @@ TEST_F(EngineLoader, LoadCommandPutsTheEntryIntoPc) {
   EXPECT_EQ(host.output, "VM: Can't load '" + engine.load_file + "': line 1: bad checksum\n");
 }
 
-TEST_F(EngineLoader, ChangedLoadFileAndSetupReload) {
+// A changed load file is noticed once; the window's reload of it then
+// reports its faults.
+TEST_F(EngineLoader, ChangedLoadFileIsNoticedAndItsReloadReported) {
   engine.load_file = file("p.s19", "S104100012D9\n");
   ASSERT_EQ(engine.load_srecords(engine.load_file).code, 0);
   EXPECT_FALSE(engine.sim_load_file_changed());
@@ -185,7 +187,7 @@ TEST_F(EngineLoader, ChangedLoadFileAndSetupReload) {
   EXPECT_TRUE(engine.sim_load_file_changed());
   EXPECT_FALSE(engine.sim_load_file_changed());  // remembered
   file("p.s19", "S1061000860120FEB1\n");
-  engine.command(SIM_SETUP);
+  engine.load_srecords_reporting(engine.load_file);
   EXPECT_EQ(host.messages.back(), "Message: There were Load-errors, check simulator settings and/or loadfile");
   EXPECT_EQ(host.output, "VM: Can't load '" + engine.load_file + "': line 1: bad count\n");
 }

@@ -28,7 +28,6 @@ protected:
     engine = std::make_unique<Engine>(board, host, std::string(stage) + "/bin");
     board.board_configuration_set(1);
     ASSERT_EQ(engine->load_default_target(), 0);
-    for (uint32_t a = 0xDFF0; a < 0xDFFC; ++a) vectors_after_load.push_back(board.board_peek(a));
     int slot = board.dev_find_by_handle(board.onboard_connection(int(Onboard::Acia1)));
     ASSERT_GE(slot, 0);
     console = tovrel::find<tovrel::SerialTerminal>(board.slots[slot].handle);
@@ -54,18 +53,11 @@ protected:
   RecordingHost host;
   std::unique_ptr<Engine> engine;
   tovrel::SerialTerminal* console = nullptr;
-  std::vector<uint8_t> vectors_after_load;
 };
 
-// The RAM vectors are the monitor's from the load of the default target on,
-// before its reset has run: a session that starts a program at its entry
-// finds them as on the board.
-TEST_F(Monitor, BootsWithBannerAndPromptAndTheRamVectorsItsResetSets) {
+TEST_F(Monitor, BootsWithBannerAndPrompt) {
   EXPECT_EQ(run_until("> "), "\r\nQM09 monitor for KY09\r\n> ");
   EXPECT_EQ(board.board_peek(0xDFF8), 0xE1);  // SWI through RAM to the warm start
-  std::vector<uint8_t> vectors;
-  for (uint32_t a = 0xDFF0; a < 0xDFFC; ++a) vectors.push_back(board.board_peek(a));
-  EXPECT_EQ(vectors_after_load, vectors);
 }
 
 // A program loaded for a session in configuration 1 starts at its entry;

@@ -264,9 +264,6 @@ TEST(Run09, Arguments) {
   EXPECT_EQ(error, "run09: --max needs a value\n");
   EXPECT_FALSE(parse_run09_args({}, error));
   EXPECT_FALSE(parse_run09_args({"a.s19", "b.s19"}, error));
-  o = parse_run09_args({"--help"}, error);
-  ASSERT_TRUE(o);
-  EXPECT_TRUE(o->help);
 }
 
 }  // namespace

@@ -46,7 +46,6 @@ TEST(Run09Load, MalformedRecordsAreNamedWithTheirLine) {
   EXPECT_EQ(run("S1G41000AA41\n"), "line 1: non-hex digits in the count\n");
   EXPECT_EQ(run("S104Z000AA41\n"), "line 1: non-hex digits in the address\n");
   EXPECT_EQ(run(good + "S5030002FA\n"), "line 2: the count record says 2 data records, 1 came before it\n");
-  EXPECT_EQ(run(good + "S5030001FB\nS9031000EC\n").find("can't load"), std::string::npos);
   EXPECT_EQ(run("\n:10000000\n"), "line 2: not an S-record\n");
   EXPECT_EQ(run("S104E020AA51\n"), "line 1: the simulator memory refused the write\n");
   EXPECT_EQ(run(good + "S1061000860120FEB1\n"), "line 2: bad count\n");

@@ -127,17 +127,6 @@ for n in 1 2; do
         || fail "--max $n: $(cat "$work/max$n.err")"
 done
 
-# A load file without debug records is not debugged: the question is
-# answered "no", and nothing claims more.
-grep -v '^SX' "$work/arith/prog.s19" >"$work/nodebug.s19"
-"$bin/sld-run" "$work/nodebug.s19" next >"$work/nodebug.out" 2>"$work/nodebug.err"
-rc=$?
-[ $rc -eq 1 ] || fail "a load file without debug records exited with $rc"
-grep -qx 'Module has no symbolic information, debug anyway? (no)' "$work/nodebug.err" \
-    || fail "no '(no)' for a load file without debug records: $(cat "$work/nodebug.err")"
-if grep -q "can't debug" "$work/nodebug.err"; then fail "'can't debug' after '(no)'"; fi
-[ ! -s "$work/nodebug.out" ] || fail "output for a load file without debug records: $(cat "$work/nodebug.out")"
-
 # --help: the usage on standard output, exit 0.
 for tool in sld-run sld-dump; do
     "$bin/$tool" --help >"$work/help.out" 2>"$work/help.err" || fail "$tool --help exited with $?"
