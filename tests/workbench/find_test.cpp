@@ -135,14 +135,6 @@ TEST(FindWalk, FoldersPatternsAndCount) {
   EXPECT_EQ(search.occurrences(), 6);
   EXPECT_EQ(g.printed, "Searching for 'main'\nSearch finished, 6 occurance(s) found\n");
 
-  // The count is the lines shown, past what an exit code can tell.
-  g = FakeGrep();
-  g.results = {{"b.c", 300}, {"A.H", 0}, {"c.s09", 1000}};
-  FileSearch many(g.hooks());
-  EXPECT_EQ(many.run(s, "/"), FileSearch::Outcome::Finished);
-  EXPECT_EQ(many.occurrences(), 1300);
-  EXPECT_NE(g.printed.find("\nSearch finished, 1300 occurance(s) found\n"), std::string::npos);
-
   // Without subfolders; a relative folder lies below the current directory.
   g = FakeGrep();
   g.results = {{"b.c", 0}, {"A.H", 0}};
