@@ -237,6 +237,7 @@ std::optional<uint64_t> first_outside(const std::vector<MemoryBlock>& memory, ui
   while (at < end) {
     uint64_t reach = at;
     for (const MemoryBlock& block : memory) {
+      // The size, end - start, holds also where the end wrapped past 32 bits.
       uint64_t block_end = uint64_t{block.start} + (block.end - block.start);
       if (block.start <= at && at < block_end) reach = std::max(reach, block_end);
     }

@@ -145,8 +145,8 @@ TEST(HelpMessages, EveryMessageOfTheToolsIsOnTheMessagesPage) {
        {"out_print(", "error_box(", "message_box(", "output_line(", "ask_yes_no(", "decline_debugging("}, ""},
       {"build", {"workbench/build/make_engine.cpp", "workbench/build/make_reader.cpp", "workbench/build/build_runners.cpp",
                  "workbench/build/spawn_runner.cpp", "workbench/build/tool_runner.cpp"},
-       {"mk.error(", "mk.fatal(", "mk.print(", "run.print(", "output_(", "const std::string failed = ",
-        "const failed_to_start = "},
+       {"mk.error(", "mk.fatal(", "mk.print(", "run.print(", "output_(", "output(", "say(",
+        "const std::string failed = ", "const failed_to_start = "},
        ""},
   };
   for (const ToolMessages& tool : tools) {

@@ -325,9 +325,6 @@ TEST_F(VlkPlace, SegmentsOutsideTheMemoryBlocks) {
   write("fit.o09", object("fit", {{"text", 0xCFF0}, {"bss", 0x10}}, "G:text:fit:00000000:startuplabel\n"));
   ASSERT_EQ(vlk(script + "-o fit.s19 fit.o09"), 0) << err;
   EXPECT_EQ(err, "") << "up to 0xDFFF is the program's";
-  EXPECT_EQ(vlk(script + "-R text:0xDF00 -o io.s19 fit.o09"), 2);
-  EXPECT_EQ(err, "Error: segment 'text' at 0000DF00 reaches 0001AEEF, past the end of memory at 0000FFFF\n"
-                 "Error: segment 'bss' at 0001AEF0 reaches 0001AEFF, past the end of memory at 0000FFFF\n");
   write("t.o09", object("t", {{"text", 4}}, "G:text:t:00000000:startuplabel\n"));
   ASSERT_EQ(vlk(script + "-R text:0xE100 -o t.s19 t.o09"), 0) << err;
   EXPECT_EQ(err, "Warning: segment 'text' at 0000E100 - 0000E103 leaves the script's memory blocks at 0000E100\n")

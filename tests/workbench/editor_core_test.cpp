@@ -191,11 +191,7 @@ TEST(FindState, RoundVisitsEveryOtherDocumentOnceAndEndsAtItsStart) {
 
 TEST(FindState, ReplaceAllMovesPositionsWithTheirText) {
   const std::string text = "ab ab\nxab";
-  const std::vector<size_t> at = find_all(text, "AB", false, false);
-  EXPECT_EQ(at, (std::vector<size_t>{0, 3, 7}));
-  EXPECT_EQ(find_all(text, "AB", true, false), std::vector<size_t>{});
-  EXPECT_EQ(find_all(text, "ab", true, true), (std::vector<size_t>{0, 3}));
-  EXPECT_EQ(find_all("aaaa", "aa", true, false), (std::vector<size_t>{0, 2}));
+  const std::vector<size_t> at = {0, 3, 7};
   EXPECT_EQ(replaced_text(text, at, 2, "xyz"), "xyz xyz\nxxyz");
   EXPECT_EQ(replaced_text(text, at, 2, ""), " \nx");
   // Before, inside and behind a match; the end of the text.

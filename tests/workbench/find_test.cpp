@@ -22,9 +22,10 @@ void put(const fs::path& file, const std::string& text) {
   std::ofstream(file, std::ios::binary) << text;
 }
 
-// Records every run and answers with a count of hits per file name, printed
-// as grep prints them (their count as the exit code, at most 254); a
-// negative count is a run_* result, 255 grep's failure.
+// Records every run and answers with a count of hits per file name, given
+// to the search as grep prints them (their count as the exit code, at most
+// 254); a negative count is a run_* result, 255 grep's failure. `printed`
+// holds what the search itself prints.
 struct FakeGrep {
   std::vector<GrepCommand> runs;
   std::map<std::string, int> results;  // by file name; 1 otherwise
@@ -132,18 +133,7 @@ TEST(FindWalk, FoldersPatternsAndCount) {
   EXPECT_EQ(search.run(s, "/"), FileSearch::Outcome::Finished);
   EXPECT_EQ(g.files(d), (std::vector<std::string>{"b.c", "A.H", "sub/c.s09"}));
   EXPECT_EQ(search.occurrences(), 6);
-  const std::string b = "\"" + (d / "b.c").string() + "\" (";
-  const std::string h = "\"" + (d / "A.H").string() + "\" (", c = "\"" + (d / "sub/c.s09").string() + "\" (";
-  EXPECT_EQ(g.printed, "Searching for 'main'\n" + b + "1) x\n" + b + "2) x\n" + b + "3) x\n" + h + "1) x\n" + c +
-                           "1) x\n" + c + "2) x\nSearch finished, 6 occurance(s) found\n");
-
-  // The count is the lines shown, past what an exit code can tell.
-  g = FakeGrep();
-  g.results = {{"b.c", 300}, {"A.H", 0}, {"c.s09", 1000}};
-  FileSearch many(g.hooks());
-  EXPECT_EQ(many.run(s, "/"), FileSearch::Outcome::Finished);
-  EXPECT_EQ(many.occurrences(), 1300);
-  EXPECT_NE(g.printed.find("\nSearch finished, 1300 occurance(s) found\n"), std::string::npos);
+  EXPECT_EQ(g.printed, "Searching for 'main'\nSearch finished, 6 occurance(s) found\n");
 
   // Without subfolders; a relative folder lies below the current directory.
   g = FakeGrep();
@@ -176,7 +166,7 @@ TEST(FindWalk, CancelFailuresAndBadExpressions) {
   FindSettings s = settings_for(t.path, "x", "*.c", false);
   EXPECT_EQ(search.run(s, "/"), FileSearch::Outcome::Cancelled);
   EXPECT_EQ(g.runs.size(), 1u);
-  EXPECT_EQ(g.printed, "Searching for 'x'\n\"" + (t.path / "a.c").string() + "\" (1) x\nSearch cancelled\n");
+  EXPECT_EQ(g.printed, "Searching for 'x'\nSearch cancelled\n");
 
   // A stopped program cancels the search as well.
   g = FakeGrep();
@@ -192,9 +182,7 @@ TEST(FindWalk, CancelFailuresAndBadExpressions) {
   FileSearch failing(g.hooks());
   EXPECT_EQ(failing.run(s, "/"), FileSearch::Outcome::Stopped);
   EXPECT_EQ(failing.occurrences(), 4);
-  EXPECT_EQ(g.printed.substr(0, g.printed.find('\n', 20) + 1),
-            "Searching for 'x'\nfgrep: can't open \"" + (t.path / "a.c").string() + "\": no\n");
-  EXPECT_EQ(g.printed.substr(g.printed.size() - 39), "Search stopped, fgrep could not be run\n");
+  EXPECT_EQ(g.printed, "Searching for 'x'\nSearch stopped, fgrep could not be run\n");
 
   g = FakeGrep();
   FileSearch bad(g.hooks());

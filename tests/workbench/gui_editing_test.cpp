@@ -309,21 +309,23 @@ TEST_F(EditingTest, WbReplaceAllOnTwoMegabytesIsOnePass) {
   EXPECT_FALSE(send(e, S::SCI_CANUNDO));
 }
 
-// The one-pass search of Replace All finds what the component's own
-// search finds, with each switch, in words, punctuation, blanks, line ends
-// and bytes above 127.
-TEST_F(EditingTest, WbReplaceAllFindsWhatTheComponentFinds) {
-  const std::string text = "Ab ab_ab aB.ab ab+=ab+ +ab \xE9" "ab ab\xC9 AB\r\nab\tab\x01" "ab aab abab\n+ ++ +";
+// Replace All replaces what the component's search finds, match by match,
+// with each switch, in words, punctuation, blanks, line ends and bytes
+// above 127; a whole word that begins with a blank is found at the start.
+TEST_F(EditingTest, WbReplaceAllReplacesWhatTheComponentFinds) {
+  const std::string text = " ab.Ab ab_ab aB.ab ab+=ab+ +ab \xE9" "ab ab\xC9 AB\r\nab\tab\x01" "ab aab abab\n+ ++ +";
   put("w.c", text);
   EditorChild* e = frame->editors()->open(path("w.c"));
   ASSERT_NE(e, nullptr);
+  FindDialog* d = openFind();
+  ASSERT_NE(d, nullptr);
   for (const char* find : {"ab", "AB", "+", "++", " ab", "ab ", "b", "\xE9", "\xC9" " "})
     for (int flags = 0; flags < 4; ++flags) {
       const bool match_case = flags & 1, whole_word = flags & 2;
-      std::vector<size_t> component;
       send(e, S::SCI_SETSEARCHFLAGS,
            (match_case ? S::SCFIND_MATCHCASE : 0) | (whole_word ? S::SCFIND_WHOLEWORD : 0));
       const std::string f = find;
+      std::vector<size_t> component;
       for (long pos = 0, end = send(e, S::SCI_GETLENGTH);;) {
         send(e, S::SCI_SETTARGETSTART, static_cast<unsigned long>(pos));
         send(e, S::SCI_SETTARGETEND, static_cast<unsigned long>(end));
@@ -332,6 +334,14 @@ TEST_F(EditingTest, WbReplaceAllFindsWhatTheComponentFinds) {
         component.push_back(static_cast<size_t>(at));
         pos = at + static_cast<long>(f.size());
       }
-      EXPECT_EQ(find_all(text, f, match_case, whole_word), component) << find << " " << flags;
+      std::string want = text;
+      for (auto at = component.rbegin(); at != component.rend(); ++at) want.replace(*at, f.size(), "#");
+      setFind(d, find, "#");
+      check(d, "Match &case", match_case);
+      check(d, "Match &whole word", whole_word);
+      click(d, "replace all");
+      EXPECT_EQ(e->bytes(), want) << find << " " << flags;
+      send(e, S::SCI_UNDO);
+      ASSERT_EQ(e->bytes(), text);
     }
 }

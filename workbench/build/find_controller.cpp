@@ -82,8 +82,12 @@ int FindInFilesController::runGrep(const GrepCommand& command, const std::functi
   QStringList args;
   for (const std::string& a : command.args) args << QString::fromStdString(a);
   const QString dir = program_dir_.isEmpty() ? frame_->dirs().bin : program_dir_;
-  return frame_->toolRunner()->runProgram(dir, QString::fromStdString(command.program), args,
-                                          QStringLiteral("Find in Files..."), out);
+  ToolRunner* runner = frame_->toolRunner();
+  runner->watch = out;
+  const int rc = runner->runProgram(dir, QString::fromStdString(command.program), args,
+                                    QStringLiteral("Find in Files..."));
+  runner->watch = nullptr;
+  return rc;
 }
 
 }  // namespace zun::wb

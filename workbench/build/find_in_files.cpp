@@ -184,7 +184,6 @@ void FileSearch::searchFile(const std::string& path) {
   const std::string hit = "\"" + path + "\" (";
   std::string line;  // the start of the line the output has not ended yet
   const int rc = hooks_.run(c, [&](std::string_view text) {
-    hooks_.print(text);
     for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
       if (line.size() < hit.size()) line.append(text.substr(0, std::min(end, hit.size() - line.size())));
       if (line == hit) ++occurrences_;

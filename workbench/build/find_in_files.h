@@ -68,8 +68,8 @@ class FileSearch {
   struct Hooks {
     std::function<void(std::string_view)> print;  // to the output window
     std::function<void()> poll;                   // before each file: takes what the user queued
-    // Runs the program with its output going to `out` as it comes; its
-    // exit code, or a negative run_* result of the process runner.
+    // Runs the program, whose output the runner shows and `out` sees as it
+    // comes; its exit code, or a negative run_* result of the process runner.
     std::function<int(const GrepCommand&, const std::function<void(std::string_view)>& out)> run;
   };
   enum class Outcome {

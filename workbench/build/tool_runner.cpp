@@ -79,12 +79,12 @@ int ToolRunner::runProcess(const QString& commandLine) {
     output_(std::string(failed_to_start) + "empty command line\n");
     return run_not_started;
   }
-  return run(*tc, output_);
+  return run(*tc);
 }
 
-int ToolRunner::run(const ToolCommand& command, const Sink& sink) {
-  const Sink output = [this, &sink](std::string_view text) {
-    if (sink) sink(text);
+int ToolRunner::run(const ToolCommand& command) {
+  const Sink output = [this](std::string_view text) {
+    output_(text);
     if (watch) watch(text);
   };
   const std::string failed = failed_to_start;
@@ -153,12 +153,12 @@ int ToolRunner::runTool(const QString& binDir, const QString& program, const QSt
 }
 
 int ToolRunner::runProgram(const QString& binDir, const QString& program, const QStringList& args,
-                           const QString& statusText, const Sink& output) {
+                           const QString& statusText) {
   ToolCommand tc;
   tc.program = (binDir + QStringLiteral("/") + program).toStdString();
   for (const QString& a : args) tc.args.push_back(a.toStdString());
   status_(statusText);
-  int rc = run(tc, output ? output : output_);
+  int rc = run(tc);
   status_(QStringLiteral("Ready"));
   return rc;
 }

@@ -45,10 +45,9 @@ class ToolRunner : public QObject, public ProcessRunner {
   int runProcess(const QString& commandLine);
   // A program of the program directory, with the status text shown meanwhile.
   int runTool(const QString& binDir, const QString& program, const QString& args, const QString& statusText);
-  // The same with the arguments passed as they are, no command line between;
-  // the output goes to `output` when one is given.
+  // The same with the arguments passed as they are, no command line between.
   int runProgram(const QString& binDir, const QString& program, const QStringList& args,
-                 const QString& statusText, const Sink& output = nullptr);
+                 const QString& statusText);
   bool running() const { return running_; }
   // Asks the running child's process group to end and kills it after the
   // grace period; its run returns run_cancelled.
@@ -60,7 +59,7 @@ class ToolRunner : public QObject, public ProcessRunner {
                const std::string& caption) override;
 
  private:
-  int run(const ToolCommand& command, const Sink& sink);
+  int run(const ToolCommand& command);
   Sink output_;
   Status status_;
   bool running_ = false;

@@ -245,16 +245,21 @@ void FindDialog::replace_all() {
   state_.history_push_replace(state_.replace_text);
   fill();
   // The component tells the window system of every change it makes, at a
-  // cost that grows with the change's position: the new text is made in
-  // one pass here and goes in as one change, from the first match to the
-  // end of the last, one step to undo. The caret, the selection and the
-  // markers of the lines stay with their text.
-  auto* sci = e->component();
-  const std::string_view text(reinterpret_cast<const char*>(sci->SendScintilla(S::SCI_GETCHARACTERPOINTER)),
-                              static_cast<size_t>(send(e, S::SCI_GETLENGTH)));
-  std::vector<size_t> matches = find_all(text, state_.find_text, state_.match_case, state_.whole_word);
-  if (matches.empty()) return;
+  // cost that grows with the change's position: its search finds the
+  // matches, the new text is made in one pass here and goes in as one
+  // change, from the first match to the end of the last, one step to undo.
+  // The caret, the selection and the markers of the lines stay with their
+  // text.
+  send(e, S::SCI_SETSEARCHFLAGS, static_cast<unsigned long>(search_flags(state_)));
   const size_t find_length = state_.find_text.size(), replace_length = state_.replace_text.size();
+  const long length = send(e, S::SCI_GETLENGTH);
+  std::vector<size_t> matches;
+  for (long at = 0; (at = search_target(e, at, length, state_.find_text)) >= 0; at += static_cast<long>(find_length))
+    matches.push_back(static_cast<size_t>(at));
+  if (matches.empty()) return;
+  const std::string_view text(
+      reinterpret_cast<const char*>(e->component()->SendScintilla(S::SCI_GETCHARACTERPOINTER)),
+      static_cast<size_t>(length));
   auto moved = [&](long position) {
     return static_cast<long>(
         position_after_replacing(static_cast<size_t>(position), matches, find_length, replace_length));

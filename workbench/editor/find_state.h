@@ -44,14 +44,9 @@ class DocumentRound {
   std::string text_;
 };
 
-// The matches of a plain text in a document, left to right and without
-// overlap, as the editing component finds them: with `match_case` off only
-// ASCII letters fold; a whole word starts and ends where the class of the
-// characters changes (words: letters, digits, '_' and bytes from 128 on;
-// punctuation; blanks; line ends). One pass over the text.
-std::vector<size_t> find_all(std::string_view text, std::string_view find, bool match_case, bool whole_word);
-
-// The text with every match (of `find`'s length) replaced by `replace`.
+// Replace All over the matches of a text, left to right and without
+// overlap: the text with every match (of `find`'s length) replaced by
+// `replace`.
 std::string replaced_text(std::string_view text, std::span<const size_t> matches, size_t find_length,
                           std::string_view replace);
 

@@ -426,9 +426,6 @@ void ProjectController::build(BuildCommand command, const std::string& path) {
   frame_->updateMenus();
 }
 
-// Closing the frame closes the project first, which writes its open editors
-// into the project file; not while a tool runs, when the frame stays, nor
-// when the user cancels the save question.
 // The manager floats over the frame's area: where it covers the left part
 // of the output window (a maximised one), the output's text begins beside
 // it, so that no line of it lies under the manager.
@@ -446,6 +443,9 @@ void ProjectController::keepOutputClear() {
   out->setLeftClearance(clearance);
 }
 
+// Closing the frame closes the project first, which writes its open editors
+// into the project file; not while a tool runs, when the frame stays, nor
+// when the user cancels the save question.
 bool ProjectController::eventFilter(QObject* watched, QEvent* event) {
   if (watched == manager_)
     switch (event->type()) {

@@ -78,9 +78,9 @@ class ProjectController : public QObject, public SessionHost {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
-  void keepOutputClear();
 
  private:
+  void keepOutputClear();
   void syncProgramDir();
   bool settleEditors();
   bool letWorkspaceGo();

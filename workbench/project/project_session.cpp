@@ -29,6 +29,11 @@ std::string current_dir() {
   return fs::current_path(ec).string();
 }
 
+// A relative path from the current directory.
+std::string absolute(const std::string& path) {
+  return path_is_relative(path) ? path_join(current_dir(), path) : path_canonicalize(path);
+}
+
 // Entered when it exists, else created.
 bool ensure_dir(const std::string& dir) {
   std::error_code ec;
@@ -79,8 +84,7 @@ void ProjectSession::command_line(const std::string& arg) {
   }
   // A folder that is not there holds no workspace either.
   if (!change_dir(path_dir_name(arg).empty() ? "." : path_dir_name(arg))) {
-    const std::string abs = path_is_relative(arg) ? path_join(current_dir(), arg) : path_canonicalize(arg);
-    host_.error(format("Can't read workspace '%s'", abs.c_str()));
+    host_.error(format("Can't read workspace '%s'", absolute(arg).c_str()));
     return;
   }
   open_workspace(arg);
@@ -90,7 +94,7 @@ bool ProjectSession::open_workspace(const std::string& path) {
   host_.status("Reading workspace...");
   if (workspace.open()) close_workspace();
   close_project();
-  std::string abs = path_is_relative(path) ? path_join(current_dir(), path) : path_canonicalize(path);
+  std::string abs = absolute(path);
   workspace.set_path(abs);
   change_dir(workspace.dir());
   std::FILE* f = std::fopen(path_native(abs).c_str(), "rb");

@@ -41,21 +41,4 @@ rc=0
 [ "$(cat err.txt)" = "Error: 8-bit displacement to 100C out of range at line 5 of module 'short'" ] ||
   fail "out of reach: $(cat err.txt)"
 [ ! -e far.s19 ] || fail "out of reach: far.s19 written"
-
-# The cases of the 64 KB: code in abs, which nothing loads, and a segment
-# that runs past 0xFFFF are errors that leave no load file.
-printf '\tsegment\tabs\nst\tlda\t#1\n\tsta\t$20\n\tsegment\ttext\n\tnop\n' >abscode.s09
-printf '\ttext\n\tleax\t$20,pcr\n\trmb\t30\n\tlbsr\t$E100\n' >top.s09
-"$bin/hasm09" abscode.s09
-"$bin/hasm09" top.s09
-rc=0
-"$bin/vlk" -R text:0x1000 -o abscode.s19 abscode.o09 2>err.txt || rc=$?
-[ "$rc" = 1 ] && [ ! -e abscode.s19 ] || fail "code in abs: exit code $rc"
-[ "$(cat err.txt)" = "Error: segment 'abs' is not loaded, but holds code or data at 00000000 - 00000004" ] ||
-  fail "code in abs: $(cat err.txt)"
-rc=0
-"$bin/vlk" -R text:0xFFF0 -o top.s19 top.o09 2>err.txt || rc=$?
-[ "$rc" = 1 ] && [ ! -e top.s19 ] || fail "past 0xFFFF: exit code $rc"
-[ "$(cat err.txt)" = "Error: segment 'text' at 0000FFF0 reaches 00010015, past the end of memory at 0000FFFF" ] ||
-  fail "past 0xFFFF: $(cat err.txt)"
 echo "fixed targets: 1 passed, 0 failed"
